@@ -1,0 +1,76 @@
+#include "app/dump.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "dice_table/turn_ctrl.h"
+#include "menu/menu_ctrl.h"
+
+namespace baucua::app {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Rounds away float noise so dumps read as the numbers they mean.
+double tidy(double v) {
+  const double r = std::round(v * 1e6) / 1e6;
+  return r == 0 ? 0.0 : r;
+}
+
+json vec(engine::Vec3 v) { return json::array({tidy(v.x), tidy(v.y), tidy(v.z)}); }
+
+json controllerOf(const engine::World& w) {
+  json out = nullptr;
+  w.forEachObject([&](engine::ObjectId, const engine::Object& o) {
+    for (const auto& b : o.behaviours)
+      if (const auto* c = dynamic_cast<const TurnCtrl*>(b.get()); c && out.is_null())
+        out = {{"kind", c->className()},
+               {"diceResuls", c->diceResuls},
+               {"saveResults", c->saveResults},
+               {"isOpen", c->isOpen},
+               {"isMovingDone", c->isMovingDone}};
+  });
+  return out;
+}
+
+}  // namespace
+
+std::string dumpWorld(const engine::World& w) {
+  json objects = json::array();
+  w.forEachObject([&](engine::ObjectId id, const engine::Object& o) {
+    json behaviours = json::array();
+    for (const auto& b : o.behaviours) behaviours.push_back(b->className());
+    json picture = nullptr;
+    if (o.hasImage && !o.picture.isEmpty()) picture = std::string(w.pictureName(o.picture));
+    objects.push_back({{"id", handleNumber(id)},
+                       {"name", o.name},
+                       {"tag", o.tag},
+                       {"behaviours", behaviours},
+                       {"position", vec(o.position)},
+                       {"scale", vec(o.scale)},
+                       {"rotationZ", tidy(o.rotationZ)},
+                       {"picture", picture},
+                       {"shown", w.isShown(id)}});
+  });
+
+  json audio = json::array();
+  const engine::Audio& a = w.audio();
+  a.forEach([&](engine::AudioId, const engine::Audio::Player& p) {
+    audio.push_back({{"object", handleNumber(p.owner)},
+                     {"clip", std::string(a.clipName(p.clip))},
+                     {"playing", a.isAdvancing(p)},
+                     {"ignorePause", p.ignorePause},
+                     {"position", tidy(p.position)}});
+  });
+
+  json out = {{"scene", w.sceneName()},
+              {"time", tidy(w.time())},
+              {"soundPaused", w.soundPaused()},
+              {"bgsoundCount", w.findWithTag(SoundCtrl::kTag).size()},
+              {"controller", controllerOf(w)},
+              {"objects", objects},
+              {"audio", audio}};
+  return out.dump();
+}
+
+}  // namespace baucua::app

@@ -1,0 +1,27 @@
+// Bau Cua app: the headless runner. Plays a scene on a fixed time step with
+// no window or sound, pressing buttons from a script, and prints the debug
+// log and JSON dumps of the world.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+#include "engine/random.h"
+
+namespace baucua::app {
+
+struct RunOptions {
+  std::string scene;
+  std::string script;                // path; empty for none
+  std::optional<double> seconds;     // default: 1 s after the last event
+  double dt = 1.0 / 60.0;            // seconds per frame
+  bool dump = false;                 // one dump at the end
+  std::optional<double> dumpEvery;   // a dump every S seconds and at the end
+};
+
+// Runs and returns the exit status: 0 on success, 2 on bad input. On bad
+// input one line goes to `err` and nothing to `out`.
+int runHeadless(const RunOptions& options, engine::RandomSource& random, std::ostream& out, std::ostream& err);
+
+}  // namespace baucua::app

@@ -1,0 +1,172 @@
+#include "app/scenes.h"
+
+#include <array>
+#include <string>
+
+#include "app/sound_synth.h"
+#include "dice_table/turn_ctrl.h"
+#include "menu/menu_ctrl.h"
+
+namespace baucua::app {
+namespace {
+
+using engine::ObjectId;
+using engine::Vec3;
+using engine::World;
+
+constexpr std::array<const char*, 6> kAnimalStems{"bau", "cua", "tom", "ca", "ga", "nai"};
+
+// Draw layers, back to front.
+enum Layer : int { kBackground = 0, kTable = 10, kDice = 20, kBowl = 30, kPanel = 40, kPanelContent = 45, kUi = 50 };
+
+ObjectId image(World& w, std::string name, const char* stem, Vec3 at, float width, float height, int layer) {
+  ObjectId id = w.create(std::move(name));
+  engine::Object& o = w.at(id);
+  o.position = at;
+  o.width = width;
+  o.height = height;
+  o.layer = layer;
+  o.hasImage = true;
+  o.picture = w.picture(stem);
+  return id;
+}
+
+ObjectId button(World& w, std::string name, const char* stem, Vec3 at, float size) {
+  return image(w, std::move(name), stem, at, size, size, kUi);
+}
+
+// Starts the background music once the scene has started, so that a copy
+// which removes itself in its wake-up never makes a sound.
+class MusicPlayer final : public engine::Behaviour {
+ public:
+  const char* className() const override { return "MusicPlayer"; }
+  void start() override {
+    World& w = world();
+    if (w.at(object()).pendingDestroy) return;
+    engine::Audio& a = w.audio();
+    const engine::AudioId player = a.attach(object());
+    a.setClip(player, a.clip("music", sound::kMusicSeconds));
+    a.setLoop(player, true);
+    a.play(player);
+  }
+};
+
+void addBackgroundMusic(World& w) {
+  ObjectId id = w.create("bgsound");
+  w.at(id).tag = SoundCtrl::kTag;
+  w.add<SoundCtrl>(id);
+  w.add<MusicPlayer>(id);
+}
+
+void wireTurnCtrl(World& w, TurnCtrl& c, ObjectId self, Vec3 plate, float plateSize, float dieSize,
+                  const std::array<Vec3, 3>& cells, float cellSize, ObjectId cellParent) {
+  const float r = plateSize * 0.2f;
+  c.disks = image(w, "disks", "tray", plate, plateSize * 1.12f, plateSize * 1.12f, kTable);
+  c.disk = image(w, "disk", "plate", plate, plateSize, plateSize, kTable + 1);
+  const std::array<Vec3, 3> diceAt{Vec3{plate.x - r, plate.y + r * 0.62f, 0}, Vec3{plate.x + r, plate.y + r * 0.62f, 0},
+                                   Vec3{plate.x, plate.y - r * 0.95f, 0}};
+  for (size_t i = 0; i < 3; ++i) {
+    c.listDices[i] = image(w, "die" + std::to_string(i), "die_bau", diceAt[i], dieSize, dieSize, kDice);
+    c.listSaveResult[i] =
+        image(w, "result" + std::to_string(i), "result_empty", cells[i], cellSize, cellSize, kPanelContent);
+    w.at(c.listSaveResult[i]).parent = cellParent;
+  }
+  // The bowl covers the plate and the dice when the scene starts.
+  c.bowl = image(w, "bowl", "bowl", plate, plateSize * 1.06f, plateSize * 1.06f, kBowl);
+
+  for (size_t a = 0; a < 6; ++a) {
+    c.diceIMG[a] = w.picture(std::string("die_") + kAnimalStems[a]);
+    c.saveResultIMG[a] = w.picture(std::string("result_") + kAnimalStems[a]);
+  }
+  c.openSpr = w.picture("btn_open");
+  c.shakeSpr = w.picture("btn_shake");
+  c.volOnSpr = w.picture("btn_vol_on");
+  c.volOffSpr = w.picture("btn_vol_off");
+  c.openSound = w.audio().clip("open", sound::kOpenSeconds);
+  c.closeSound = w.audio().clip("close", sound::kCloseSeconds);
+
+  c.volBtn = button(w, "volBtn", "btn_vol_on", {4.3f, 8.5f, 0}, 1.4f);
+  w.bind(c.volBtn, "sound", [&c] { c.nhacClick(); });
+  ObjectId back = button(w, "backBtn", "btn_back", {-4.3f, 8.5f, 0}, 1.4f);
+  w.bind(back, "back", [&c] { c.quayLaiClick(); });
+  (void)self;
+}
+
+void buildGame2019(World& w) {
+  image(w, "background", "bg_2019", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
+  addBackgroundMusic(w);
+
+  ObjectId self = w.create("Game2019Ctrl");
+  auto& c = w.add<Game2019Ctrl>(self);
+
+  const Vec3 panelAt{0, -6.3f, 0};
+  c.betCanvas = image(w, "betCanvas", "bet_board", panelAt, 10.2f, 6.4f, kPanel);
+  c.rsCanvas = image(w, "rsCanvas", "result_panel", panelAt, 10.2f, 6.4f, kPanel);
+  for (ObjectId p : {c.betCanvas, c.rsCanvas}) w.at(p).isPanel = true;
+  w.at(c.betCanvas).shown = false;  // the scene starts closed: the result panel is up
+
+  const std::array<Vec3, 3> cells{Vec3{-3.2f, -6.7f, 0}, Vec3{0, -6.7f, 0}, Vec3{3.2f, -6.7f, 0}};
+  wireTurnCtrl(w, c, self, {0, 3.6f, 0}, 5.6f, 1.6f, cells, 2.3f, c.rsCanvas);
+
+  c.openBtn = button(w, "openBtn", "btn_open", {0, -1.55f, 0}, 2.1f);
+  w.bind(c.openBtn, "play", [&c] { c.playClick(); });
+}
+
+void buildGamePlay(World& w) {
+  image(w, "background", "bg_game", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
+  addBackgroundMusic(w);
+
+  ObjectId self = w.create("GamePlayCtrl");
+  auto& c = w.add<GamePlayCtrl>(self);
+
+  const std::array<Vec3, 3> cells{Vec3{-2.0f, 6.4f, 0}, Vec3{0, 6.4f, 0}, Vec3{2.0f, 6.4f, 0}};
+  wireTurnCtrl(w, c, self, {0, 1.7f, 0}, 6.4f, 1.85f, cells, 1.7f, {});
+
+  c.openBtn = button(w, "openBtn", "btn_open", {0, -3.4f, 0}, 2.4f);
+  w.bind(c.openBtn, "play", [&c] { c.playClick(); });
+}
+
+void buildMenu(World& w) {
+  image(w, "background", "bg_menu", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
+  addBackgroundMusic(w);
+
+  ObjectId title = w.create("title");
+  {
+    engine::Object& t = w.at(title);
+    t.position = {0, 5.1f, 0};
+    t.width = 9.0f;
+    t.height = 2.0f;
+    t.layer = kUi;
+    t.label = {"Bầu Cua Tôm Cá", 1.05f, 0xffd54fff, true};
+  }
+
+  ObjectId self = w.create("MenuCtrl");
+  auto& m = w.add<MenuCtrl>(self);
+  m.soundOnSpr = w.picture("menu_sound_on");
+  m.soundOffSpr = w.picture("menu_sound_off");
+
+  auto wide = [&](const char* name, const char* stem, float y, const char* text) {
+    ObjectId id = image(w, name, stem, {0, y, 0}, 5.6f, 1.6f, kUi);
+    w.at(id).label = {text, 0.62f, 0xfff3d6ff, true};
+    return id;
+  };
+  ObjectId play = wide("playBtn", "menu_play", -0.6f, "Chơi");
+  w.bind(play, "play", [&m] { m.playClick(); });
+  ObjectId fight = wide("fightBtn", "menu_fight", -2.6f, "Đối kháng");
+  w.bind(fight, "fight", [&m] { m.fightClick(); });
+
+  m.soundBtn = button(w, "soundBtn", "menu_sound_on", {-1.4f, -4.9f, 0}, 1.6f);
+  w.bind(m.soundBtn, "sound", [&m] { m.volClick(); });
+  ObjectId exit = button(w, "exitBtn", "menu_exit", {1.4f, -4.9f, 0}, 1.6f);
+  w.bind(exit, "exit", [&m] { m.exitClick(); });
+}
+
+}  // namespace
+
+void addScenes(World& world) {
+  world.addScene(kMenuScene, buildMenu);
+  world.addScene(kScene2019, buildGame2019);
+  world.addScene(kSceneGamePlay, buildGamePlay);
+}
+
+}  // namespace baucua::app

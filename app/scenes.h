@@ -1,0 +1,20 @@
+// Bau Cua app: the three scenes (which objects each holds, where they stand,
+// which pictures, sounds and controls they have), shared by every backend.
+#pragma once
+
+#include "engine/world.h"
+
+namespace baucua::app {
+
+// The visible world: x in [-5.4, 5.4], y in [-9.6, 9.6] (portrait 9:16).
+inline constexpr float kViewWidth = 10.8f;
+inline constexpr float kViewHeight = 19.2f;
+
+inline constexpr const char* kMenuScene = "MenuScene";
+inline constexpr const char* kScene2019 = "20192020";
+inline constexpr const char* kSceneGamePlay = "GamePlay";
+
+// Registers "MenuScene", "20192020" and "GamePlay" and their clips.
+void addScenes(engine::World& world);
+
+}  // namespace baucua::app

@@ -1,0 +1,160 @@
+#include "dice_table/turn_ctrl.h"
+
+#include <stdexcept>
+
+namespace baucua {
+
+using engine::Vec3;
+
+void TurnCtrl::start() {
+  becomeInstance();
+  fillMapDiceIndex();
+  rollDices();
+  diceShake();
+}
+
+// ---- Outcome
+
+void TurnCtrl::diceShake() { randomShake(); }
+
+void TurnCtrl::randomShake() {
+  for (int i = 0; i < 3; ++i) {
+    const int v = world().random().range(0, 6);
+    world().log(std::to_string(v));
+    updateDices(i, v);
+    saveResults[size_t(i)] = v;
+  }
+}
+
+void TurnCtrl::updateDices(int i, int rs) {
+  const engine::Picture face = diceIMGTemp.at(size_t(rs));  // throws before any change
+  world().setPicture(listDices.at(size_t(i)), face);
+  diceResuls[size_t(i)] = rs;
+}
+
+// ---- Face mapping and display
+
+void TurnCtrl::fillMapDiceIndex() {
+  const FaceOrder f = faceOrder();
+  const std::array<int, 6> values{f.BAU, f.CUA, f.TOM, f.CA, f.GA, f.NAI};
+  for (size_t a = 0; a < 6; ++a) mapDiceIndex[std::to_string(a)] = values[a];
+  for (size_t a = 0; a < 6; ++a) mapDiceIndex[kAnimalNames[a]] = values[a];
+}
+
+void TurnCtrl::rollDices() {
+  auto build = [&](const std::array<engine::Picture, 6>& pictures) {
+    std::vector<engine::Picture> lookup(6);
+    for (size_t a = 0; a < 6; ++a) {
+      const int f = mapDiceIndex.at(std::to_string(a));
+      if (f < 0 || f > 5) throw std::out_of_range("face order value " + std::to_string(f) + " is outside 0..5");
+      lookup[size_t(f)] = pictures[a];
+    }
+    return lookup;
+  };
+  diceIMGTemp = build(diceIMG);
+  saveResultIMGTemp = build(saveResultIMG);
+}
+
+void TurnCtrl::capNhatNutLuuKetQua() {
+  for (size_t i = 0; i < 3; ++i) world().setPicture(listSaveResult[i], saveResultIMGTemp.at(size_t(saveResults[i])));
+}
+
+void TurnCtrl::moBat() {
+  for (int i = 0; i < 3; ++i) {
+    const int f = diceResuls[size_t(i)];
+    world().log("kq " + std::to_string(i) + " = " + std::to_string(f));
+    world().setPicture(listDices[size_t(i)], diceIMGTemp.at(size_t(f)));
+  }
+}
+
+// ---- Turn flow
+
+void TurnCtrl::playClick() { playNow(); }
+
+bool TurnCtrl::playNow() {
+  if (!isMovingDone) return false;
+  isMovingDone = false;
+  try {
+    engine::World& w = world();
+    const Vec3 p = w.at(disk).position;
+    const Vec3 openTarget{p.x + 7, p.y + 7, 1};
+    const Vec3 viTriBanDau{p.x - 7, p.y + 7, 1};
+    const engine::ObjectId self = object();
+
+    if (isOpen) {
+      showPanels(false);
+      isOpen = false;
+      playToggleSound(closeSound);
+      w.setPicture(openBtn, openSpr);
+      w.tweens().moveTo(bowl, p, kSlideSeconds, [&w, self] {
+        if (auto* c = w.behaviour<TurnCtrl>(self)) c->xocBat();
+      });
+      return true;
+    }
+
+    showPanels(true);
+    isOpen = true;
+    playToggleSound(openSound);
+    w.setPicture(openBtn, shakeSpr);
+    capNhatNutLuuKetQua();
+    moBat();
+    w.tweens().moveTo(bowl, openTarget, kSlideSeconds, [&w, self, viTriBanDau] {
+      auto* c = w.behaviour<TurnCtrl>(self);
+      if (!c) return;
+      w.at(c->bowl).position = viTriBanDau;
+      c->isMovingDone = true;
+    });
+    return true;
+  } catch (...) {
+    // No animation was started, so none will give the lock back: give it
+    // back here, or the play button would stay dead for the rest of the scene.
+    isMovingDone = true;
+    throw;
+  }
+}
+
+void TurnCtrl::xocBat() {
+  engine::World& w = world();
+  const Vec3 d = w.at(disks).position;
+  const engine::ObjectId self = object();
+  w.tweens().sequence(disks, {{{d.x + 0.1f, d.y - 0.1f, d.z}, kJiggleStepSeconds}, {d, kJiggleStepSeconds}}, [&w, self] {
+    auto* c = w.behaviour<TurnCtrl>(self);
+    if (!c) return;
+    c->isMovingDone = true;
+    c->diceShake();
+  });
+}
+
+void TurnCtrl::playToggleSound(engine::Clip clip) {
+  engine::Audio& a = world().audio();
+  audioSource = a.attach(object());
+  a.setClip(audioSource, clip);
+  a.setIgnorePause(audioSource, true);
+  a.play(audioSource);
+}
+
+void TurnCtrl::nhacClick() {
+  engine::World& w = world();
+  if (w.soundPaused()) {
+    w.setSoundPaused(false);
+    w.setPicture(volBtn, volOnSpr);
+  } else {
+    w.setSoundPaused(true);
+    w.setPicture(volBtn, volOffSpr);
+  }
+}
+
+void TurnCtrl::quayLaiClick() { world().loadScene("MenuScene"); }
+
+void Game2019Ctrl::showPanels(bool open) {
+  engine::World& w = world();
+  if (open) {
+    w.at(betCanvas).shown = true;
+    w.at(rsCanvas).shown = false;
+  } else {
+    w.at(betCanvas).shown = false;
+    w.at(rsCanvas).shown = true;
+  }
+}
+
+}  // namespace baucua

@@ -1,0 +1,137 @@
+// Bau Cua: the turn controller of a game scene. It holds the three dice
+// under the bowl, draws each new outcome at random, and runs the turn: one
+// play button alternately opens the bowl (reveal) and closes it (shake).
+#pragma once
+
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/world.h"
+
+namespace baucua {
+
+// The face index under which each animal is shown. Outcomes never read it;
+// only the pictures depend on it.
+struct FaceOrder {
+  int BAU, CUA, TOM, CA, GA, NAI;
+};
+
+// The names of the six animals, in animal position order (0..5), as the
+// name keys of mapDiceIndex.
+inline constexpr std::array<const char*, 6> kAnimalNames{"Bau", "Cua", "Tom", "Ca", "Ga", "Nai"};
+
+class TurnCtrl : public engine::Behaviour {
+ public:
+  // ---- Set by the scene
+  std::array<engine::ObjectId, 3> listDices{};       // the die images, positions 0..2
+  std::array<engine::ObjectId, 3> listSaveResult{};  // the result-row cells
+  std::array<engine::Picture, 6> diceIMG{};          // die pictures, animal position order
+  std::array<engine::Picture, 6> saveResultIMG{};    // result-row pictures, same order
+  engine::ObjectId bowl, disk, disks, openBtn, volBtn;
+  engine::Picture shakeSpr, openSpr, volOnSpr, volOffSpr;
+  engine::Clip openSound, closeSound;
+
+  // ---- State
+  engine::AudioId audioSource;  // the player attached by the latest toggle
+  std::array<int, 3> diceResuls{0, 0, 0};   // the outcome: face index of each die
+  std::array<int, 3> saveResults{0, 0, 0};  // the faces the result row shows at the next open
+  bool isOpen = false;
+  bool isMovingDone = true;  // false while a toggle's animation holds the lock
+  std::unordered_map<std::string, int> mapDiceIndex;
+  std::vector<engine::Picture> diceIMGTemp;        // slot f: die picture for face f
+  std::vector<engine::Picture> saveResultIMGTemp;  // slot f: result picture for face f
+
+  // ---- Scene start: instance, mapDiceIndex, lookups, first outcome
+  void start() override;
+
+  // ---- Bound to controls
+  void playClick();
+  void nhacClick();
+  void quayLaiClick();
+
+  // Toggles the bowl; false when ignored because an animation runs.
+  bool playNow();
+  // The shake jiggle after a close; draws the next outcome when it ends.
+  void xocBat();
+
+  // ---- Outcome
+  void diceShake();
+  void randomShake();
+  // Sets die i (0..2) to face rs (0..5); throws std::out_of_range otherwise,
+  // before anything changes.
+  void updateDices(int i, int rs);
+
+  // ---- Face mapping and display
+  void fillMapDiceIndex();
+  void rollDices();
+  void capNhatNutLuuKetQua();
+  void moBat();
+
+  // The two slide and jiggle durations, seconds.
+  static constexpr float kSlideSeconds = 0.5f;
+  static constexpr float kJiggleStepSeconds = 0.05f;
+
+ protected:
+  TurnCtrl() = default;
+  virtual FaceOrder faceOrder() const = 0;
+  virtual void becomeInstance() = 0;
+  virtual void showPanels(bool open) { (void)open; }
+
+ private:
+  void playToggleSound(engine::Clip clip);
+};
+
+// A class-wide reference to the controller of the running scene. It is a
+// handle, so once that scene is gone it resolves to nullptr instead of a
+// destroyed controller.
+template <class T>
+class InstanceRef {
+ public:
+  void set(T& c) {
+    world_ = &c.world();
+    object_ = c.object();
+    alive_ = c.world().aliveToken();
+  }
+  T* get() const { return alive_.expired() ? nullptr : world_->template behaviour<T>(object_); }
+
+ private:
+  engine::World* world_ = nullptr;
+  engine::ObjectId object_;
+  std::weak_ptr<const void> alive_;
+};
+
+// The turn controller of scene "20192020": it also swaps the bet panel and
+// the result panel.
+class Game2019Ctrl final : public TurnCtrl {
+ public:
+  static constexpr int BAU = 0, CUA = 1, TOM = 2, CA = 3, GA = 4, NAI = 5;
+  static inline InstanceRef<Game2019Ctrl> instance;
+  static Game2019Ctrl* getInstance() { return instance.get(); }
+
+  engine::ObjectId betCanvas, rsCanvas;
+
+  const char* className() const override { return "Game2019Ctrl"; }
+
+ protected:
+  FaceOrder faceOrder() const override { return {BAU, CUA, TOM, CA, GA, NAI}; }
+  void becomeInstance() override { instance.set(*this); }
+  void showPanels(bool open) override;
+};
+
+// The turn controller of scene "GamePlay".
+class GamePlayCtrl final : public TurnCtrl {
+ public:
+  static constexpr int BAU = 0, CUA = 1, TOM = 2, CA = 3, GA = 4, NAI = 5;
+  static inline InstanceRef<GamePlayCtrl> instance;
+  static GamePlayCtrl* getInstance() { return instance.get(); }
+
+  const char* className() const override { return "GamePlayCtrl"; }
+
+ protected:
+  FaceOrder faceOrder() const override { return {BAU, CUA, TOM, CA, GA, NAI}; }
+  void becomeInstance() override { instance.set(*this); }
+};
+
+}  // namespace baucua

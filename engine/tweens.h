@@ -1,0 +1,69 @@
+// Bau Cua engine: tweens that move objects to absolute positions.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace engine {
+
+class World;
+
+// One move of a sequence: to `target` over `seconds`.
+struct Move {
+  Vec3 target;
+  float seconds = 0;
+};
+
+// Moves run with linear easing. A tween starts from wherever its object is
+// when the tween (or, in a sequence, the move) begins. It advances from the
+// frame after the one that made it, so a 0.5 s move made at time t completes
+// in the first frame whose time is t + 0.5. Time left over when one move of a
+// sequence ends carries into the next. The completion callback runs from the
+// frame step, never inside the call that began the tween. A tween whose object
+// has gone ends without calling back.
+class Tweens {
+ public:
+  static constexpr size_t kMaxMoves = 4;
+
+  TweenId moveTo(ObjectId object, Vec3 target, float seconds, std::function<void()> done = {});
+  // Throws std::invalid_argument for an empty sequence or more than kMaxMoves.
+  TweenId sequence(ObjectId object, std::initializer_list<Move> moves, std::function<void()> done = {});
+
+  bool isRunning(TweenId id) const;
+  void kill(TweenId id);
+  size_t running() const { return slots_.size() - free_.size(); }
+
+  // Called by World::step with the frame number and time step.
+  void step(World& world, double dt, uint64_t frame);
+
+ private:
+  struct Tween {
+    uint32_t generation = 0;
+    bool live = false;
+    ObjectId object;
+    std::array<Move, kMaxMoves> moves{};
+    uint8_t count = 0, current = 0;
+    bool fromSet = false;
+    Vec3 from;
+    double elapsed = 0;
+    uint64_t createdFrame = 0;
+    std::function<void()> done;
+  };
+
+  TweenId make(ObjectId object, const Move* moves, size_t count, std::function<void()> done);
+  void release(uint32_t index);
+
+  World* world_ = nullptr;
+  uint64_t frame_ = 0;
+  std::vector<Tween> slots_;
+  std::vector<uint32_t> free_;
+
+  friend class World;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#include "menu/menu_ctrl.h"
+
+namespace baucua {
+
+void MenuCtrl::playClick() { world().loadScene("20192020"); }
+
+void MenuCtrl::fightClick() { world().loadScene("GamePlay"); }
+
+void MenuCtrl::volClick() {
+  engine::World& w = world();
+  if (w.soundPaused()) {
+    w.setSoundPaused(false);
+    w.setPicture(soundBtn, soundOnSpr);
+  } else {
+    w.setSoundPaused(true);
+    w.setPicture(soundBtn, soundOffSpr);
+  }
+}
+
+void MenuCtrl::exitClick() { world().quit(); }
+
+void SoundCtrl::awake() {
+  engine::World& w = world();
+  if (w.findWithTag(kTag).size() >= 2) w.destroy(object());
+  w.dontDestroyOnLoad(object());
+}
+
+}  // namespace baucua

@@ -1,0 +1,164 @@
+// The engine layer: objects by handle, scene loads, tweens, timed calls and
+// the audio model, on the fixed step.
+#include <gtest/gtest.h>
+
+#include "support.h"
+
+namespace baucua::test {
+namespace {
+
+using engine::ObjectId;
+using engine::Vec3;
+using engine::World;
+
+struct Bare {
+  ScriptedRandom random;
+  RecordingLog log;
+  World world{random, log};
+  std::vector<std::string> errors;
+  Bare() {
+    world.setErrorSink([this](std::string_view e) { errors.emplace_back(e); });
+  }
+};
+
+class Counter final : public engine::Behaviour {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  const char* className() const override { return "Counter"; }
+  void awake() override { calls->push_back(world().at(object()).name + ".awake"); }
+  void start() override { calls->push_back(world().at(object()).name + ".start"); }
+  void invoke(std::string_view op) override { calls->push_back(std::string(op) + "@" + std::to_string(world().frame())); }
+};
+
+TEST(Engine, HandlesToDestroyedObjectsResolveToNothingAndSlotsAreReused) {
+  Bare b;
+  ObjectId a = b.world.create("a");
+  b.world.destroy(a);
+  ASSERT_NE(b.world.get(a), nullptr) << "destruction waits for the end of the frame";
+  b.world.step(0.1);
+  EXPECT_EQ(b.world.get(a), nullptr);
+  ObjectId c = b.world.create("c");
+  EXPECT_EQ(c.index, a.index);
+  EXPECT_EQ(b.world.get(a), nullptr) << "an old handle must not reach the slot's new object";
+  EXPECT_THROW(b.world.at(a), std::logic_error);
+}
+
+TEST(Engine, SceneLoadReplacesAllButSurvivorsAndWakesBeforeStarting) {
+  Bare b;
+  std::vector<std::string> calls;
+  auto scene = [&](World& w) {
+    for (const char* n : {"x", "y"}) w.add<Counter>(w.create(n)).calls = &calls;
+  };
+  b.world.addScene("one", scene);
+  b.world.addScene("two", [](World& w) { w.create("z"); });
+  b.world.loadScene("one");
+  EXPECT_EQ(calls, (std::vector<std::string>{"x.awake", "y.awake", "x.start", "y.start"}));
+  b.world.dontDestroyOnLoad(b.world.findByName("x"));
+  b.world.loadScene("two");
+  EXPECT_TRUE(b.world.findByName("x").isValid());
+  EXPECT_FALSE(b.world.findByName("y").isValid());
+  EXPECT_TRUE(b.world.findByName("z").isValid());
+  EXPECT_THROW(b.world.loadScene("three"), std::invalid_argument);
+}
+
+TEST(Engine, SceneLoadDuringAFrameWaitsForItsEnd) {
+  Bare b;
+  b.world.addScene("one", [](World& w) { w.bind(w.create("b"), "go", [&w] { w.loadScene("two"); }); });
+  b.world.addScene("two", [](World& w) { w.create("z"); });
+  b.world.loadScene("one");
+  ASSERT_TRUE(b.world.queuePress("go"));
+  EXPECT_FALSE(b.world.queuePress("nope"));
+  b.world.step(0.1);
+  EXPECT_EQ(b.world.sceneName(), "two");
+  EXPECT_FALSE(b.world.findByName("b").isValid());
+}
+
+TEST(Engine, SequencesCarryLeftoverTimeAndCallBackFromTheStep) {
+  Bare b;
+  ObjectId o = b.world.create("o");
+  bool done = false;
+  b.world.tweens().sequence(o, {{{1, 0, 0}, 0.25f}, {{1, 1, 0}, 0.25f}}, [&] { done = true; });
+  EXPECT_FALSE(done);
+  b.world.step(0.3);  // 0.25 into the first move plus 0.05 into the second
+  EXPECT_NEAR(b.world.at(o).position.x, 1, 1e-6);
+  EXPECT_NEAR(b.world.at(o).position.y, 0.2, 1e-6);
+  b.world.step(0.19);
+  EXPECT_FALSE(done);
+  b.world.step(0.01);
+  EXPECT_TRUE(done);
+  EXPECT_EQ(b.world.at(o).position, (Vec3{1, 1, 0}));
+  EXPECT_THROW(b.world.tweens().sequence(o, {}), std::invalid_argument);
+}
+
+TEST(Engine, ATweenWhoseObjectIsGoneEndsWithoutCallingBack) {
+  Bare b;
+  ObjectId o = b.world.create("o");
+  bool done = false;
+  engine::TweenId t = b.world.tweens().moveTo(o, {5, 0, 0}, 0.5f, [&] { done = true; });
+  b.world.step(0.1);
+  b.world.destroy(o);
+  b.world.step(0.1);  // the object goes at the end of this frame
+  b.world.step(1.0);
+  EXPECT_FALSE(done);
+  EXPECT_FALSE(b.world.tweens().isRunning(t));
+}
+
+TEST(Engine, RepeatingCallsFireOnBothSidesOfTheirDueTimes) {
+  Bare b;
+  std::vector<std::string> calls;
+  b.world.addScene("s", [&](World& w) { w.add<Counter>(w.create("c")).calls = &calls; });
+  b.world.loadScene("s");
+  calls.clear();
+  auto& c = *b.world.behaviour<Counter>(b.world.findByName("c"));
+  b.world.invokeRepeating(c, "Tick", 0.2, 0.5);
+  for (int i = 0; i < 8; ++i) b.world.step(0.1);  // t = 0.1 .. 0.8
+  EXPECT_EQ(calls, (std::vector<std::string>{"Tick@2", "Tick@7"}));
+  b.world.invokeRepeating(c, "Tock", 0, 1);
+  EXPECT_EQ(b.world.pendingInvokes(c.object()), 2u);
+  b.world.cancelInvokes(c.object());
+  b.world.step(1);
+  EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST(Engine, AudioAdvancesUnlessPausedAndOneShotsAreReleasedWhenDone) {
+  Bare b;
+  ObjectId o = b.world.create("o");
+  engine::Audio& a = b.world.audio();
+  const engine::Clip clip = a.clip("blip", 0.5);
+  const engine::AudioId music = a.attach(o), shot = a.attach(o);
+  a.setClip(music, clip);
+  a.setLoop(music, true);
+  a.play(music);
+  a.setClip(shot, clip);
+  a.setIgnorePause(shot, true);
+  a.play(shot);
+  b.world.setSoundPaused(true);
+  b.world.step(0.2);
+  EXPECT_DOUBLE_EQ(a.get(music)->position, 0.0);
+  EXPECT_DOUBLE_EQ(a.get(shot)->position, 0.2);
+  b.world.setSoundPaused(false);
+  b.world.step(0.4);
+  EXPECT_NEAR(a.get(music)->position, 0.4, 1e-9);
+  EXPECT_EQ(a.get(shot), nullptr) << "finished one-shot still held";
+  b.world.step(0.2);
+  EXPECT_NEAR(a.get(music)->position, 0.1, 1e-9) << "the loop wraps";
+  EXPECT_THROW(a.play(a.attach(o)), std::logic_error);
+}
+
+TEST(Engine, AFailingHandlerIsReportedAndTheFrameGoesOn) {
+  Bare b;
+  b.world.addScene("s", [](World& w) {
+    w.bind(w.create("bad"), "bad", [] { throw std::runtime_error("boom"); });
+    w.bind(w.create("good"), "good", [&w] { w.at(w.findByName("good")).name = "pressed"; });
+  });
+  b.world.loadScene("s");
+  b.world.queuePress("bad");
+  b.world.queuePress("good");
+  b.world.step(0.1);
+  ASSERT_EQ(b.errors.size(), 1u);
+  EXPECT_NE(b.errors[0].find("boom"), std::string::npos);
+  EXPECT_TRUE(b.world.findByName("pressed").isValid());
+}
+
+}  // namespace
+}  // namespace baucua::test

@@ -1,0 +1,95 @@
+// The menu, navigation between scenes, the global sound pause and the one
+// background-music object that outlives every load.
+#include <gtest/gtest.h>
+
+#include "menu/menu_ctrl.h"
+#include "support.h"
+
+namespace baucua::test {
+namespace {
+
+struct Music {
+  engine::ObjectId owner;
+  double position = -1;
+  bool advancing = false;
+  int players = 0;
+};
+
+Music musicOf(GameWorld& g) {
+  Music m;
+  g.world.audio().forEach([&](engine::AudioId, const engine::Audio::Player& p) {
+    if (g.world.audio().clipName(p.clip) != "music") return;
+    ++m.players;
+    m.owner = p.owner;
+    m.position = p.position;
+    m.advancing = g.world.audio().isAdvancing(p);
+  });
+  return m;
+}
+
+TEST(Menu, OneMusicObjectPlaysOnAcrossEveryLoadWithoutRestarting) {
+  GameWorld g;
+  g.load("MenuScene");
+  const engine::ObjectId first = g.world.findWithTag("bgsound").at(0);
+  double last = 0;
+  for (const char* control : {"play", "back", "fight", "back"}) {
+    g.frames(20);
+    g.press(control);
+    g.frames(1);  // the copy that the new scene brought removes itself
+    const auto tagged = g.world.findWithTag("bgsound");
+    ASSERT_EQ(tagged.size(), 1u) << "after " << control;
+    EXPECT_EQ(tagged[0], first);
+    const Music m = musicOf(g);
+    EXPECT_EQ(m.players, 1);
+    EXPECT_EQ(m.owner, first);
+    EXPECT_GT(m.position, last) << "the music restarted on a load";
+    last = m.position;
+  }
+  EXPECT_EQ(g.world.sceneName(), "MenuScene");
+}
+
+TEST(Menu, ButtonsLoadTheGameScenesAndExitQuits) {
+  GameWorld g;
+  g.load("MenuScene");
+  g.press("play");
+  EXPECT_EQ(g.world.sceneName(), "20192020");
+  g.press("back");
+  g.press("fight");
+  EXPECT_EQ(g.world.sceneName(), "GamePlay");
+  g.press("back");
+  EXPECT_FALSE(g.world.quitRequested());
+  g.press("exit");
+  EXPECT_TRUE(g.world.quitRequested());
+}
+
+TEST(Menu, SoundStateCarriesAcrossScenesAndButtonsShowWhatAPressDid) {
+  GameWorld g;
+  g.load("MenuScene");
+  g.press("sound");
+  g.press("sound");
+  EXPECT_FALSE(g.world.soundPaused());
+  EXPECT_EQ(g.pictureOf("soundBtn"), "menu_sound_on");
+
+  g.press("sound");  // off in the menu ...
+  EXPECT_EQ(g.pictureOf("soundBtn"), "menu_sound_off");
+  g.press("fight");
+  g.frames(5);
+  EXPECT_TRUE(g.world.soundPaused());  // ... stays off in the game
+  EXPECT_FALSE(musicOf(g).advancing);
+  g.press("play");
+  EXPECT_TRUE(g.world.audio().isAdvancing(*g.world.audio().get(g.ctrl().audioSource)));
+
+  g.frames(40);
+  g.press("sound");  // on in the game,
+  g.press("sound");  // off again,
+  g.press("back");   // and still off in the menu,
+  EXPECT_TRUE(g.world.soundPaused());
+  EXPECT_EQ(g.pictureOf("soundBtn"), "menu_sound_on") << "the scene's own picture until pressed";
+  g.press("sound");
+  EXPECT_FALSE(g.world.soundPaused());
+  EXPECT_EQ(g.pictureOf("soundBtn"), "menu_sound_on");
+  EXPECT_TRUE(musicOf(g).advancing);
+}
+
+}  // namespace
+}  // namespace baucua::test
