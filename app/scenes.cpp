@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/decorations.h"
 #include "app/sound_synth.h"
 #include "dice_table/turn_ctrl.h"
 #include "menu/menu_ctrl.h"
@@ -58,7 +59,7 @@ void addBackgroundMusic(World& w) {
   w.add<MusicPlayer>(id);
 }
 
-void wireTurnCtrl(World& w, TurnCtrl& c, ObjectId self, Vec3 plate, float plateSize, float dieSize,
+void wireTurnCtrl(World& w, TurnCtrl& c, Vec3 plate, float plateSize, float dieSize,
                   const std::array<Vec3, 3>& cells, float cellSize, ObjectId cellParent) {
   const float r = plateSize * 0.2f;
   c.disks = image(w, "disks", "tray", plate, plateSize * 1.12f, plateSize * 1.12f, kTable);
@@ -89,7 +90,6 @@ void wireTurnCtrl(World& w, TurnCtrl& c, ObjectId self, Vec3 plate, float plateS
   w.bind(c.volBtn, "sound", [&c] { c.nhacClick(); });
   ObjectId back = button(w, "backBtn", "btn_back", {-4.3f, 8.5f, 0}, 1.4f);
   w.bind(back, "back", [&c] { c.quayLaiClick(); });
-  (void)self;
 }
 
 void buildGame2019(World& w) {
@@ -106,10 +106,11 @@ void buildGame2019(World& w) {
   w.at(c.betCanvas).shown = false;  // the scene starts closed: the result panel is up
 
   const std::array<Vec3, 3> cells{Vec3{-3.2f, -6.7f, 0}, Vec3{0, -6.7f, 0}, Vec3{3.2f, -6.7f, 0}};
-  wireTurnCtrl(w, c, self, {0, 3.6f, 0}, 5.6f, 1.6f, cells, 2.3f, c.rsCanvas);
+  wireTurnCtrl(w, c, {0, 3.6f, 0}, 5.6f, 1.6f, cells, 2.3f, c.rsCanvas);
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -1.55f, 0}, 2.1f);
   w.bind(c.openBtn, "play", [&c] { c.playClick(); });
+  addDecorations(w, kScene2019);
 }
 
 void buildGamePlay(World& w) {
@@ -120,10 +121,11 @@ void buildGamePlay(World& w) {
   auto& c = w.add<GamePlayCtrl>(self);
 
   const std::array<Vec3, 3> cells{Vec3{-2.0f, 6.4f, 0}, Vec3{0, 6.4f, 0}, Vec3{2.0f, 6.4f, 0}};
-  wireTurnCtrl(w, c, self, {0, 1.7f, 0}, 6.4f, 1.85f, cells, 1.7f, {});
+  wireTurnCtrl(w, c, {0, 1.7f, 0}, 6.4f, 1.85f, cells, 1.7f, {});
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -3.4f, 0}, 2.4f);
   w.bind(c.openBtn, "play", [&c] { c.playClick(); });
+  addDecorations(w, kSceneGamePlay);
 }
 
 void buildMenu(World& w) {
@@ -159,9 +161,22 @@ void buildMenu(World& w) {
   w.bind(m.soundBtn, "sound", [&m] { m.volClick(); });
   ObjectId exit = button(w, "exitBtn", "menu_exit", {1.4f, -4.9f, 0}, 1.6f);
   w.bind(exit, "exit", [&m] { m.exitClick(); });
+  addDecorations(w, kMenuScene);
 }
 
+constexpr const char* kPictureStems[] = {
+    "bg_menu", "bg_game", "bg_2019",
+    "die_bau", "die_cua", "die_tom", "die_ca", "die_ga", "die_nai",
+    "result_bau", "result_cua", "result_tom", "result_ca", "result_ga", "result_nai", "result_empty",
+    "tray", "plate", "bowl", "bet_board", "result_panel",
+    "btn_open", "btn_shake", "btn_vol_on", "btn_vol_off", "btn_back",
+    "menu_play", "menu_fight", "menu_sound_on", "menu_sound_off", "menu_exit",
+    "deco_blossom", "deco_coin", "deco_lantern", "walk_crab", "walk_fish", "walk_ga",
+};
+
 }  // namespace
+
+std::span<const char* const> pictureStems() { return kPictureStems; }
 
 void addScenes(World& world) {
   world.addScene(kMenuScene, buildMenu);

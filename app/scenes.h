@@ -2,6 +2,8 @@
 // which pictures, sounds and controls they have), shared by every backend.
 #pragma once
 
+#include <span>
+
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -16,5 +18,9 @@ inline constexpr const char* kSceneGamePlay = "GamePlay";
 
 // Registers "MenuScene", "20192020" and "GamePlay" and their clips.
 void addScenes(engine::World& world);
+
+// The file stem of every picture any scene shows (assets/STEM.svg), so a
+// backend can check and load them all before the first frame.
+std::span<const char* const> pictureStems();
 
 }  // namespace baucua::app

@@ -2,6 +2,9 @@
 // background-music object that outlives every load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+
 #include "menu/menu_ctrl.h"
 #include "support.h"
 
@@ -89,6 +92,26 @@ TEST(Menu, SoundStateCarriesAcrossScenesAndButtonsShowWhatAPressDid) {
   EXPECT_FALSE(g.world.soundPaused());
   EXPECT_EQ(g.pictureOf("soundBtn"), "menu_sound_on");
   EXPECT_TRUE(musicOf(g).advancing);
+}
+
+}  // namespace
+}  // namespace baucua::test
+
+namespace baucua::test {
+namespace {
+
+// Every picture a scene shows is listed for the backends to load, and has
+// its SVG in assets/.
+TEST(Scenes, EveryPictureIsListedAndDrawn) {
+  GameWorld g;
+  for (const char* scene : {"MenuScene", "20192020", "GamePlay"}) g.load(scene);
+  const auto stems = app::pictureStems();
+  for (size_t i = 0; i < g.world.pictureCount(); ++i) {
+    const std::string_view name = g.world.pictureName(engine::Picture{int16_t(i)});
+    EXPECT_NE(std::find(stems.begin(), stems.end(), name), stems.end()) << name << " is not listed";
+  }
+  for (const char* stem : stems)
+    EXPECT_TRUE(std::filesystem::exists(std::string(BAUCUA_ASSET_DIR) + "/" + stem + ".svg")) << stem;
 }
 
 }  // namespace

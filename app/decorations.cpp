@@ -1,0 +1,7 @@
+#include "app/decorations.h"
+
+namespace baucua::app {
+
+void addDecorations(engine::World&, std::string_view) {}
+
+}  // namespace baucua::app
