@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/decorations.h"
+#include "app/result_panel.h"
 #include "app/sound_synth.h"
 #include "dice_table/turn_ctrl.h"
 #include "menu/menu_ctrl.h"
@@ -29,6 +30,19 @@ ObjectId image(World& w, std::string name, const char* stem, Vec3 at, float widt
   o.layer = layer;
   o.hasImage = true;
   o.picture = w.picture(stem);
+  return id;
+}
+
+ObjectId label(World& w, std::string name, Vec3 at, float width, float height, engine::Label text,
+               ObjectId parent) {
+  ObjectId id = w.create(std::move(name));
+  engine::Object& o = w.at(id);
+  o.position = at;
+  o.width = width;
+  o.height = height;
+  o.layer = kPanelContent;
+  o.label = std::move(text);
+  o.parent = parent;
   return id;
 }
 
@@ -108,6 +122,14 @@ void buildGame2019(World& w) {
   const std::array<Vec3, 3> cells{Vec3{-3.2f, -6.7f, 0}, Vec3{0, -6.7f, 0}, Vec3{3.2f, -6.7f, 0}};
   wireTurnCtrl(w, c, {0, 3.6f, 0}, 5.6f, 1.6f, cells, 2.3f, c.rsCanvas);
 
+  auto& panel = w.add<app::ResultPanelCtrl>(c.rsCanvas);
+  panel.cells = c.listSaveResult;
+  panel.animalPictures = c.saveResultIMG;
+  panel.title = label(w, "rsTitle", {0, -3.62f, 0}, 9.0f, 0.6f, {"", 0.42f, 0xffd54fff, true}, c.rsCanvas);
+  for (size_t i = 0; i < 3; ++i)
+    panel.names[i] = label(w, "rsName" + std::to_string(i), {cells[i].x, -8.62f, 0}, 2.4f, 0.5f,
+                           {"", 0.36f, 0xfff3d6ff, true}, c.rsCanvas);
+
   c.openBtn = button(w, "openBtn", "btn_open", {0, -1.55f, 0}, 2.1f);
   w.bind(c.openBtn, "play", [&c] { c.playClick(); });
   addDecorations(w, kScene2019);
@@ -120,8 +142,9 @@ void buildGamePlay(World& w) {
   ObjectId self = w.create("GamePlayCtrl");
   auto& c = w.add<GamePlayCtrl>(self);
 
-  const std::array<Vec3, 3> cells{Vec3{-2.0f, 6.4f, 0}, Vec3{0, 6.4f, 0}, Vec3{2.0f, 6.4f, 0}};
+  const std::array<Vec3, 3> cells{Vec3{-2.0f, 6.3f, 0}, Vec3{0, 6.3f, 0}, Vec3{2.0f, 6.3f, 0}};
   wireTurnCtrl(w, c, {0, 1.7f, 0}, 6.4f, 1.85f, cells, 1.7f, {});
+  label(w, "rowTitle", {0, 7.65f, 0}, 5.0f, 0.6f, {"Ván trước", 0.42f, 0xffd54fff, true}, {});
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -3.4f, 0}, 2.4f);
   w.bind(c.openBtn, "play", [&c] { c.playClick(); });
@@ -132,15 +155,7 @@ void buildMenu(World& w) {
   image(w, "background", "bg_menu", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
-  ObjectId title = w.create("title");
-  {
-    engine::Object& t = w.at(title);
-    t.position = {0, 5.1f, 0};
-    t.width = 9.0f;
-    t.height = 2.0f;
-    t.layer = kUi;
-    t.label = {"Bầu Cua Tôm Cá", 1.05f, 0xffd54fff, true};
-  }
+  label(w, "title", {0, 5.1f, 0}, 9.0f, 2.0f, {"Bầu Cua Tôm Cá", 1.05f, 0xffd54fff, true}, {});
 
   ObjectId self = w.create("MenuCtrl");
   auto& m = w.add<MenuCtrl>(self);

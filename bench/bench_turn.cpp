@@ -9,6 +9,10 @@
 
 #include "support.h"
 
+// Counts every allocation, to show that an idle frame makes none. GCC
+// cannot see that this operator new pairs with the free() below.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 std::atomic<long> gAllocations{0};

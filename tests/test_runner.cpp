@@ -173,16 +173,17 @@ TEST(Runner, CommandLineErrorsAreCaughtBeforeAnythingRuns) {
 }
 
 TEST(Runner, TheProgramExitsWithStatusTwoAndAQuietStandardOutput) {
-  const std::string cmd = std::string(BAUCUA_BINARY) + " --headless --scene Nowhere > out.txt 2> err.txt";
+  const std::string out = scriptFile(""), err = scriptFile("");
+  const std::string cmd = std::string(BAUCUA_BINARY) + " --headless --scene Nowhere > " + out + " 2> " + err;
   const int status = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
-  EXPECT_EQ(std::filesystem::file_size("out.txt"), 0u);
-  EXPECT_GT(std::filesystem::file_size("err.txt"), 0u);
+  EXPECT_EQ(std::filesystem::file_size(out), 0u);
+  EXPECT_GT(std::filesystem::file_size(err), 0u);
 
-  const std::string ok = std::string(BAUCUA_BINARY) + " --headless --scene GamePlay --seconds 0.5 > out.txt";
+  const std::string ok = std::string(BAUCUA_BINARY) + " --headless --scene GamePlay --seconds 0.5 > " + out;
   ASSERT_EQ(std::system(ok.c_str()), 0);
-  std::ifstream in("out.txt");
+  std::ifstream in(out);
   int faces = 0;
   for (std::string l; std::getline(in, l); ++faces) {
     ASSERT_EQ(l.size(), 1u);

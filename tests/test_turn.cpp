@@ -254,3 +254,35 @@ TEST(Turn, BackGoesToTheMenuAndAReturnBringsANewControllerAndOutcome) {
 
 }  // namespace
 }  // namespace baucua::test
+
+#include "app/result_panel.h"
+
+namespace baucua::test {
+namespace {
+
+TEST(ResultPanel, CountsEachAnimalOfTheRowInOrderOfFirstAppearance) {
+  const std::vector<std::pair<std::array<int, 3>, std::string>> cases{
+      {{1, 3, 1}, "2 Cua  ·  1 Cá"},
+      {{5, 5, 5}, "3 Nai"},
+      {{0, 2, 4}, "1 Bầu  ·  1 Tôm  ·  1 Gà"},
+      {{-1, -1, -1}, ""},
+  };
+  for (const auto& [animals, text] : cases) EXPECT_EQ(app::ResultPanelCtrl::countsText(animals), text);
+}
+
+TEST(ResultPanel, FollowsTheRowAtEachOpenAndNotAtTheShake) {
+  GameWorld g({1, 3, 1, 0, 0, 0});
+  g.load("20192020");
+  g.frames(1);
+  EXPECT_EQ(g.obj("rsTitle").label.text, "Mở bát để xem kết quả");
+  g.press("play");
+  g.frames(30);
+  g.press("play");
+  g.frames(40);  // closed again, with the next outcome drawn
+  EXPECT_EQ(g.obj("rsTitle").label.text, "2 Cua  ·  1 Cá");
+  EXPECT_EQ(g.obj("rsName1").label.text, "Cá");
+  EXPECT_TRUE(g.shown("rsTitle"));
+}
+
+}  // namespace
+}  // namespace baucua::test
