@@ -152,14 +152,45 @@ class Phasor {
   double c_ = 1, s_ = 0, re_ = 1, im_ = 0;
 };
 
-// Half-sine pulse added at time t: the force of one contact. A wider pulse
-// rounds off the highest modes (a softer, fuller hit).
-void addPulse(std::vector<double>& x, double t, double width, double amp) {
-  const int start = samplesFor(t);
-  const int len = std::max(1, samplesFor(width));
-  for (int i = 0; i < len && start + i < static_cast<int>(x.size()); ++i)
-    x[size_t(start + i)] += amp * std::sin(kPi * (i + 0.5) / len) * (kPi / (2.0 * len));
-}
+// A sparse force signal, read in sample order: the contacts that strike a
+// body. Each is a half-sine pulse or a one-sample impulse.
+class ForceTrack {
+ public:
+  // A half-sine pulse of area amp. A wider pulse rounds off the highest
+  // modes: a softer, fuller hit.
+  void pulse(double t, double width, double amp) {
+    const int len = std::max(1, samplesFor(width));
+    add({samplesFor(t), len, amp * kPi / (2.0 * len)});
+  }
+  // A one-sample impulse of height amp.
+  void impulse(double t, double amp) { add({samplesFor(t), 1, amp}); }
+
+  // The force at sample i; calls must come with i = 0, 1, 2, ...
+  double next(int i) {
+    while (first_ < events_.size() && events_[first_].start + events_[first_].len <= i) ++first_;
+    double v = 0;
+    for (size_t k = first_; k < events_.size() && events_[k].start <= i; ++k) {
+      const Event& e = events_[k];
+      if (i < e.start + e.len) v += e.scale * (e.len == 1 ? 1.0 : std::sin(kPi * (i - e.start + 0.5) / e.len));
+    }
+    return v;
+  }
+
+ private:
+  struct Event {
+    int start, len;
+    double scale;
+  };
+  // Kept in order of start, so that reading only looks past the events at
+  // the front that have ended.
+  void add(const Event& e) {
+    events_.insert(std::upper_bound(events_.begin(), events_.end(), e,
+                                    [](const Event& x, const Event& y) { return x.start < y.start; }),
+                   e);
+  }
+  std::vector<Event> events_;
+  size_t first_ = 0;
+};
 
 // Raised-cosine fade over the last `seconds`, ending at exactly zero.
 void fadeTail(std::vector<double>& x, double seconds) {
@@ -171,20 +202,36 @@ void fadeTail(std::vector<double>& x, double seconds) {
   }
 }
 
-std::vector<int16_t> toPcm(const std::vector<double>& x, double peakTarget) {
-  // Four running maxima so the scan is not one long dependency chain.
-  std::array<double, 4> peaks{};
-  for (size_t i = 0; i < x.size(); ++i) peaks[i & 3] = std::max(peaks[i & 3], std::fabs(x[i]));
-  const double peak = std::max(std::max(peaks[0], peaks[1]), std::max(peaks[2], peaks[3]));
+// Scales x (less a constant offset) to the given peak and rounds to 16 bits.
+template <class Sample>
+std::vector<int16_t> toPcm(const std::vector<Sample>& x, double peakTarget, double offset = 0) {
+  // Four running extremes so the scan is not one long dependency chain.
+  double hi0 = 0, hi1 = 0, hi2 = 0, hi3 = 0, lo0 = 0, lo1 = 0, lo2 = 0, lo3 = 0;
+  const size_t whole = x.size() - x.size() % 4;
+  for (size_t i = 0; i < whole; i += 4) {
+    hi0 = std::max(hi0, double(x[i])), lo0 = std::min(lo0, double(x[i]));
+    hi1 = std::max(hi1, double(x[i + 1])), lo1 = std::min(lo1, double(x[i + 1]));
+    hi2 = std::max(hi2, double(x[i + 2])), lo2 = std::min(lo2, double(x[i + 2]));
+    hi3 = std::max(hi3, double(x[i + 3])), lo3 = std::min(lo3, double(x[i + 3]));
+  }
+  for (size_t i = whole; i < x.size(); ++i) hi0 = std::max(hi0, double(x[i])), lo0 = std::min(lo0, double(x[i]));
+  const double hi = std::max(std::max(hi0, hi1), std::max(hi2, hi3)) - offset;
+  const double lo = std::min(std::min(lo0, lo1), std::min(lo2, lo3)) - offset;
+  const double peak = std::max(std::fabs(hi), std::fabs(lo));
   const double scale = peak > 0 ? peakTarget / peak : 0;
+  // Offset to positive so that truncation rounds to nearest, with no branch.
+  const double bias = 32768.5 - offset * scale;
   std::vector<int16_t> out(x.size());
   for (size_t i = 0; i < x.size(); ++i) {
-    // Offset to positive so truncation rounds to nearest, with no branch.
-    const double v = std::clamp(x[i] * scale, -32767.0, 32767.0) + 32768.5;
+    const double v = std::min(std::max(double(x[i]) * scale + bias, 1.0), 65535.0);
     out[i] = static_cast<int16_t>(static_cast<int>(v) - 32768);
   }
   return out;
 }
+
+// The music is mixed in single precision: that halves the memory of the long
+// loop, and filling fresh memory is a large part of the start-up time.
+using MusicBuffer = std::vector<float>;
 
 double midiHz(double note) { return 440.0 * std::exp2((note - 69.0) / 12.0); }
 
@@ -195,7 +242,7 @@ struct StringVoice {
   double loopTap;       // two-tap low-pass in the feedback loop, 0..0.5: higher is duller
   double t60;           // seconds for the fundamental to fall by 60 dB
   double pickPosition;  // fraction of the string from the bridge where it is plucked
-  double exciteCutoff;  // Hz; brightness of the pluck
+  double exciteCutoff;  // Hz, of a two-pole low-pass: brightness of the pluck
 };
 
 struct Pluck {
@@ -212,18 +259,15 @@ struct Pluck {
 // pressed bend) and waver (its vibrato) without clicks.
 class StringRenderer {
  public:
-  static constexpr int kSize = 4096;  // delay memory, longer than any period used
-  static constexpr int kMask = kSize - 1;
+  static constexpr int kMaxPeriod = 2048;  // samples; above any period used, bends included
+  static constexpr double kMaxRing = 2.0;  // seconds
 
-  void render(std::vector<double>& loop, const Pluck& p, const StringVoice& v, NoiseLcg& noise) {
-    std::fill(buf_.begin(), buf_.end(), 0.0);
-    std::fill(ex_.begin(), ex_.end(), 0.0);
-    std::fill(pluck_.begin(), pluck_.end(), 0.0);
+  void render(MusicBuffer& loop, const Pluck& p, const StringVoice& v, NoiseLcg& noise) {
     const int loopLen = static_cast<int>(loop.size());
     const double f0 = midiHz(p.note);
     const double w0 = 2 * kPi * f0 / kFs;
-    // Loop filter (1 - a) + a z^-1. A FIR, not a one-pole, so that no sample
-    // waits on the one just before it: the loop runs several times faster.
+    // Loop filter (1 - a) + a z^-1: a FIR rather than a one-pole, so that no
+    // sample waits on the one just before it.
     const double a = v.loopTap;
     // Phase delay of the loop filter at the fundamental, taken off the line
     // length so the note is in tune.
@@ -246,76 +290,87 @@ class StringRenderer {
         const double depth = 0.2 * std::clamp((t - 0.3) / 0.3, 0.0, 1.0);
         semis += depth * std::sin(2 * kPi * 5.2 * t);
       }
-      return kFs / (f0 * std::exp2(semis / 12.0)) - filterDelay;
+      return std::clamp(kFs / (f0 * std::exp2(semis / 12.0)) - filterDelay, 2.0, kMaxPeriod - 1.0);
     };
 
-    // Excitation: one period of low-passed noise, combed by the pick
-    // position (which notches the harmonics that have a node there).
+    // The string's output y[j] for j in [0, len), after kMaxPeriod + 2 zero
+    // samples of history. Its start first holds the excitation: one period of
+    // low-passed noise, combed by the pick position (which notches the
+    // harmonics that have a node there).
+    const int len = std::min(samplesFor(p.ring), samplesFor(kMaxRing));
+    std::fill(line_.begin(), line_.begin() + kHistory, 0.0);
+    double* y = line_.data() + kHistory;
     const double startDelay = delayAt(0);
-    const int exLen = std::clamp(static_cast<int>(startDelay + filterDelay), 2, kSize / 2);
+    const int exLen = std::min(len, static_cast<int>(startDelay + filterDelay));
     const int comb = std::max(1, static_cast<int>(std::lround(v.pickPosition * exLen)));
-    OnePoleLowpass exciteFilter(v.exciteCutoff);
-    std::vector<double>& ex = ex_;
-    std::vector<double>& pluck = pluck_;
-    for (int i = 0; i < exLen; ++i) ex[size_t(i)] = exciteFilter.tick(noise.bipolar());
-    for (int i = 0; i < exLen; ++i) pluck[size_t(i)] = ex[size_t(i)] - (i >= comb ? ex[size_t(i - comb)] : 0.0);
+    OnePoleLowpass exciteFilter1(v.exciteCutoff), exciteFilter2(v.exciteCutoff);
+    for (int j = 0; j < exLen; ++j) y[j] = 1.4 * exciteFilter2.tick(exciteFilter1.tick(noise.bipolar()));
+    for (int j = exLen - 1; j >= comb; --j) y[j] -= y[j - comb];
 
-    const int len = samplesFor(p.ring);
+    // Feedback: y[j] += g * ((1 - a) s[j] + a s[j - 1]), where s[j] is y read
+    // delay = back - frac samples back with linear interpolation. Expanded,
+    // that is three taps on y, at back - 1, back and back + 1 samples back.
+    int back = 2;
+    double c0 = 0, c1 = 0, c2 = 0;
+    auto setDelay = [&](double delay) {
+      back = static_cast<int>(delay) + 1;
+      const double frac = double(back) - delay;
+      c0 = g * (1.0 - a) * frac;
+      c1 = g * ((1.0 - a) * (1.0 - frac) + a * frac);
+      c2 = g * a * (1.0 - frac);
+    };
+    setDelay(startDelay);
+    double delay = startDelay, delayStep = 0;  // varying: refreshed every 16 samples
+
     const int fadeStart = std::max(0, len - static_cast<int>(fade_.size()));
     const double level = p.level;
-    unsigned w = kSize;  // write index; reads lie behind it
-    double prev = 0;
-    // One sample of the string: reads the line back + frac samples behind
-    // the write index... precisely at w - back + frac, filters, writes, and
-    // returns the new sample. Integer index arithmetic only: an int-to-double
-    // conversion here would chain every sample to the one before it.
-    auto step = [&](int back, double frac, double input) {
-      const unsigned i0 = w - unsigned(back);
-      const double s0 = buf_[i0 & kMask];
-      const double s = s0 + frac * (buf_[(i0 + 1) & kMask] - s0);
-      const double y = g * ((1.0 - a) * s + a * prev) + input;
-      prev = s;
-      buf_[w & kMask] = y;
-      ++w;
-      return y;
-    };
     int out = ((samplesFor(p.start) % loopLen) + loopLen) % loopLen;
-    auto emit = [&](int i, double value) {
-      loop[size_t(out)] += i < fadeStart ? level * value : level * fade_[size_t(i - fadeStart)] * value;
-      if (++out == loopLen) out = 0;
-    };
-    int i = 0;
-    if (varying) {
-      // Delay recomputed every 16 samples and interpolated in between.
-      double delay = startDelay, delayStep = 0;
-      for (; i < len; ++i) {
-        if ((i & 15) == 0) {
-          delay = delayAt(i);
-          delayStep = (delayAt(i + 16) - delay) / 16.0;
+    int j = 0;
+    // Runs that cross none of: the end of the circular loop, the end of the
+    // excitation, the start of the fade.
+    while (j < len) {
+      const int j0 = j;
+      int end = std::min(len, j + (loopLen - out));
+      if (j < fadeStart) end = std::min(end, fadeStart);
+      if (j < exLen) end = std::min(end, exLen);
+      // Within the excitation y[j] is added to; past it y[j] is stale (finite,
+      // from an earlier note) and is overwritten.
+      const double input = j < exLen ? 1.0 : 0.0;
+      float* dst = loop.data() + out;
+      if (varying) {
+        for (; j < end; ++j) {
+          if ((j & 15) == 0) {
+            delay = delayAt(j);
+            delayStep = (delayAt(j + 16) - delay) / 16.0;
+          }
+          setDelay(delay);
+          delay += delayStep;
+          y[j] = input * y[j] + c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
+          dst[j - j0] += static_cast<float>(level * (j < fadeStart ? 1.0 : fade_[size_t(j - fadeStart)]) * y[j]);
         }
-        const int back = static_cast<int>(delay) + 1;
-        emit(i, step(back, double(back) - delay, i < exLen ? pluck[size_t(i)] : 0.0));
-        delay += delayStep;
+      } else if (j < exLen) {
+        for (; j < end; ++j) {
+          y[j] += c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
+          dst[j - j0] += static_cast<float>(level * (j < fadeStart ? 1.0 : fade_[size_t(j - fadeStart)]) * y[j]);
+        }
+      } else if (j < fadeStart) {
+        for (; j < end; ++j) {
+          y[j] = c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
+          dst[j - j0] += static_cast<float>(level * y[j]);
+        }
+      } else {
+        for (; j < end; ++j) {
+          y[j] = c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
+          dst[j - j0] += static_cast<float>(level * fade_[size_t(j - fadeStart)] * y[j]);
+        }
       }
-    } else {
-      const int back = static_cast<int>(startDelay) + 1;
-      const double frac = double(back) - startDelay;
-      const int attack = std::min(exLen, len);
-      for (; i < attack; ++i) emit(i, step(back, frac, pluck[size_t(i)]));
-      // The steady part: whole runs between wraps of the circular output.
-      while (i < fadeStart) {
-        const int run = std::min(fadeStart - i, loopLen - out);
-        double* dst = loop.data() + out;
-        for (int k = 0; k < run; ++k) dst[k] += level * step(back, frac, 0.0);
-        i += run;
-        out += run;
-        if (out == loopLen) out = 0;
-      }
-      for (; i < len; ++i) emit(i, step(back, frac, 0.0));
+      out += j - j0;
+      if (out == loopLen) out = 0;
     }
   }
 
  private:
+  static constexpr int kHistory = kMaxPeriod + 2;
   // Damping of a string at the end of its ring: a raised-cosine fade.
   static std::vector<double> makeFade() {
     std::vector<double> f(size_t(samplesFor(0.04)));
@@ -324,58 +379,79 @@ class StringRenderer {
   }
   const std::vector<double> fade_ = makeFade();
   // On the heap: start-up may run on a thread with a small stack.
-  std::vector<double> buf_ = std::vector<double>(kSize);
-  std::vector<double> ex_ = std::vector<double>(kSize / 2);
-  std::vector<double> pluck_ = std::vector<double>(kSize / 2);
+  std::vector<double> line_ = std::vector<double>(size_t(kHistory + samplesFor(kMaxRing)));
 };
 
 // ---------------------------------------------------------------------------
 // Music: percussion, each hit added into the circular loop buffer.
 
-void addToLoop(std::vector<double>& loop, int start, int i, double v) {
-  const int n = static_cast<int>(loop.size());
-  int k = (start + i) % n;
-  if (k < 0) k += n;
-  loop[size_t(k)] += v;
-}
+// Sequential writer into the circular loop, from any start sample.
+class LoopCursor {
+ public:
+  LoopCursor(MusicBuffer& loop, int start)
+      : loop_(loop), n_(static_cast<int>(loop.size())), k_(((start % n_) + n_) % n_) {}
+  void add(double v) {
+    loop_[size_t(k_)] += static_cast<float>(v);
+    if (++k_ == n_) k_ = 0;
+  }
 
-// Small barrel drum: a membrane tone falling from about 170 Hz to 95 Hz and a
-// short muffled skin noise.
-void addDrum(std::vector<double>& loop, double t, double level, NoiseLcg& noise) {
-  const int start = samplesFor(t);
-  const int len = samplesFor(0.32);
-  Phasor tone;
-  OnePoleLowpass skin(900);
-  const double ampDecay = std::exp(-1.0 / (0.10 * kFs));
-  const double noiseDecay = std::exp(-1.0 / (0.006 * kFs));
-  double amp = 1, noiseAmp = 0.5;
+ private:
+  MusicBuffer& loop_;
+  int n_, k_;
+};
+
+// Small barrel drum. Its membrane tone, falling from about 170 Hz to 95 Hz,
+// is the same for every hit, so it is computed once.
+std::vector<double> makeDrumTone() {
+  std::vector<double> tone(size_t(samplesFor(0.32)));
+  Phasor osc;
+  const double decay = std::exp(-1.0 / (0.10 * kFs));
+  double amp = 1;
+  const int fadeLen = 400;
+  const int len = static_cast<int>(tone.size());
   for (int i = 0; i < len; ++i) {
     if ((i & 15) == 0) {
-      tone.setFreq(95.0 + 75.0 * std::exp(-(i / kFs) / 0.025));
-      tone.renormalise();
+      osc.setFreq(95.0 + 75.0 * std::exp(-(i / kFs) / 0.025));
+      osc.renormalise();
     }
-    const double fadeOut = i > len - 400 ? double(len - i) / 400.0 : 1.0;
-    const double v = amp * tone.tick() + noiseAmp * skin.tick(noise.bipolar());
-    addToLoop(loop, start, i, level * v * fadeOut);
-    amp *= ampDecay;
-    noiseAmp *= noiseDecay;
+    const double fadeOut = i > len - fadeLen ? double(len - i) / fadeLen : 1.0;
+    tone[size_t(i)] = amp * osc.tick() * fadeOut;
+    amp *= decay;
+  }
+  return tone;
+}
+
+// One drum hit: the tone and a short muffled skin noise.
+void addDrum(MusicBuffer& loop, const std::vector<double>& tone, double t, double level, NoiseLcg& noise) {
+  LoopCursor out(loop, samplesFor(t));
+  OnePoleLowpass skin(900);
+  const double noiseDecay = std::exp(-1.0 / (0.006 * kFs));
+  const size_t noiseLen = size_t(samplesFor(0.04));
+  double noiseAmp = 0.5;
+  for (size_t i = 0; i < tone.size(); ++i) {
+    double v = tone[i];
+    if (i < noiseLen) {
+      v += noiseAmp * skin.tick(noise.bipolar());
+      noiseAmp *= noiseDecay;
+    }
+    out.add(level * v);
   }
 }
 
 // Woodblock: two short wooden modes.
-void addWoodblock(std::vector<double>& loop, double t, double freq, double level) {
-  const int start = samplesFor(t);
+void addWoodblock(MusicBuffer& loop, double t, double freq, double level) {
+  LoopCursor out(loop, samplesFor(t));
   const int len = samplesFor(0.12);
   Mode m1(freq, 0.022), m2(freq * 2.31, 0.009);
   for (int i = 0; i < len; ++i) {
     const double x = i == 0 ? 1.0 : 0.0;
-    addToLoop(loop, start, i, level * (m1.tick(x) + 0.35 * m2.tick(x)));
+    out.add(level * (m1.tick(x) + 0.35 * m2.tick(x)));
   }
 }
 
 // Small cymbal: bright inharmonic modes and a hiss.
-void addCymbal(std::vector<double>& loop, double t, double level, NoiseLcg& noise) {
-  const int start = samplesFor(t);
+void addCymbal(MusicBuffer& loop, double t, double level, NoiseLcg& noise) {
+  LoopCursor out(loop, samplesFor(t));
   const int len = samplesFor(0.6);
   ModalBody plate{{3310, 0.22, 0.25}, {4580, 0.18, 0.22}, {6120, 0.15, 0.18}, {7930, 0.12, 0.12}};
   Svf hiss;
@@ -385,46 +461,108 @@ void addCymbal(std::vector<double>& loop, double t, double level, NoiseLcg& nois
   for (int i = 0; i < len; ++i) {
     const double fadeOut = i > len - 800 ? double(len - i) / 800.0 : 1.0;
     const double v = plate.tick(i == 0 ? 1.0 : 0.0) + 0.7 * amp * hiss.tick(noise.bipolar()).high;
-    addToLoop(loop, start, i, level * v * fadeOut);
+    out.add(level * v * fadeOut);
     amp *= decay;
   }
 }
 
+// Adds two sines that each make a whole number of cycles over the loop, so
+// they meet themselves at the seam, under an envelope given every
+// `envelopeStep` samples. Each sine is four interleaved recursive oscillators
+// (one per fourth sample), which keeps the dependency chains short.
+void addLoopSinePair(MusicBuffer& loop, long cyclesA, double ampA, long cyclesB, double ampB,
+                     const std::vector<double>& envelope, int envelopeStep) {
+  const int n = static_cast<int>(loop.size());
+  const double wa = 2 * kPi * double(cyclesA) / n, wb = 2 * kPi * double(cyclesB) / n;
+  const double ka = 2 * std::cos(4 * wa), kb = 2 * std::cos(4 * wb);
+  std::array<double, 4> a1{}, a2{}, b1{}, b2{};  // each lane's last two outputs
+  for (size_t lane = 0; lane < 4; ++lane) {
+    a1[lane] = ampA * std::sin(wa * (double(lane) - 4)), a2[lane] = ampA * std::sin(wa * (double(lane) - 8));
+    b1[lane] = ampB * std::sin(wb * (double(lane) - 4)), b2[lane] = ampB * std::sin(wb * (double(lane) - 8));
+  }
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const double e = envelope[size_t(i / envelopeStep)];
+    for (size_t lane = 0; lane < 4; ++lane) {
+      const double ya = ka * a1[lane] - a2[lane];
+      const double yb = kb * b1[lane] - b2[lane];
+      a2[lane] = a1[lane], a1[lane] = ya;
+      b2[lane] = b1[lane], b1[lane] = yb;
+      loop[size_t(i) + lane] += static_cast<float>(e * (ya + yb));
+    }
+  }
+  for (; i < n; ++i)
+    loop[size_t(i)] += static_cast<float>(envelope[size_t(i / envelopeStep)] * (ampA * std::sin(wa * i) + ampB * std::sin(wb * i)));
+}
+
 // Feedback-comb + all-pass room, applied to a periodic signal: it first runs
 // over the loop's last seconds so that the tail of the end is already in the
-// room when the start is processed; the result is periodic again.
+// room when the start is processed; the result is periodic again. It runs at
+// half the sample rate (the room is dark anyway), in blocks shorter than
+// every delay with each stage over a whole block in turn, so that no sample
+// waits on the one before it.
 class Room {
  public:
-  double tick(double x) {
-    double sum = 0;
-    for (size_t c = 0; c < kCombLen.size(); ++c) {
-      // Damping by a two-tap average (no sample-to-sample dependency).
-      const std::vector<double>& line = comb_[c];
-      const double y = line[(w_ - kCombLen[c]) & kMask];
-      const double damped = y * (1.0 - kDamp) + line[(w_ - kCombLen[c] - 1) & kMask] * kDamp;
-      comb_[c][w_ & kMask] = x + damped * kFeedback;
-      sum += y;
+  // Sends send * x through the room and adds wet times its answer to x;
+  // with wet 0 it only fills the room. count must be even.
+  void process(float* x, int count, double send, double wet) {
+    std::array<double, kBlock> in{}, acc{};
+    const int half = count / 2;
+    for (int start = 0; start < half; start += kBlock) {
+      const int m = std::min(kBlock, half - start);
+      for (int k = 0; k < m; ++k) {
+        const int i = 2 * (start + k);
+        in[size_t(k)] = 0.5 * send * (double(x[i]) + double(x[i + 1]));
+        acc[size_t(k)] = 0;
+      }
+      for (size_t c = 0; c < kCombLen.size(); ++c) {
+        double* line = mem_.data() + c * kSize;
+        const unsigned len = kCombLen[c];
+        for (int k = 0; k < m; ++k) {
+          const unsigned w = (w_ + unsigned(k)) & kMask;
+          const double y = line[(w - len) & kMask];
+          // Damping by a two-tap average.
+          const double damped = y * (1.0 - kDamp) + line[(w - len - 1) & kMask] * kDamp;
+          line[w] = in[size_t(k)] + damped * kFeedback;
+          acc[size_t(k)] += y;
+        }
+      }
+      for (size_t a = 0; a < kAllpassLen.size(); ++a) {
+        double* line = mem_.data() + (kCombLen.size() + a) * kSize;
+        const unsigned len = kAllpassLen[a];
+        for (int k = 0; k < m; ++k) {
+          const unsigned w = (w_ + unsigned(k)) & kMask;
+          const double b = line[(w - len) & kMask];
+          line[w] = acc[size_t(k)] + b * 0.5;
+          acc[size_t(k)] = b - acc[size_t(k)];
+        }
+      }
+      // Back to the full rate by linear interpolation.
+      for (int k = 0; k < m; ++k) {
+        const int i = 2 * (start + k);
+        const double r = acc[size_t(k)];
+        x[i] += static_cast<float>(wet * 0.5 * (last_ + r));
+        x[i + 1] += static_cast<float>(wet * r);
+        last_ = r;
+      }
+      w_ += unsigned(m);
     }
-    for (size_t a = 0; a < kAllpassLen.size(); ++a) {
-      const double b = allpass_[a][(w_ - kAllpassLen[a]) & kMask];
-      allpass_[a][w_ & kMask] = sum + b * 0.5;
-      sum = b - sum;
-    }
-    ++w_;
-    return sum;
   }
 
  private:
-  static constexpr unsigned kSize = 2048;  // power of two above every delay below
+  static constexpr int kBlock = 128;       // below every delay
+  static constexpr unsigned kSize = 1024;  // power of two above every delay
   static constexpr unsigned kMask = kSize - 1;
-  static constexpr std::array<unsigned, 4> kCombLen{1116, 1188, 1277, 1356};
-  static constexpr std::array<unsigned, 2> kAllpassLen{556, 441};
+  // In half-rate samples: 25 to 31 ms for the combs, 10 and 12.6 ms.
+  static constexpr std::array<unsigned, 4> kCombLen{558, 594, 638, 678};
+  static constexpr std::array<unsigned, 2> kAllpassLen{278, 221};
   static constexpr double kFeedback = 0.8;
   static constexpr double kDamp = 0.3;
-  // On the heap: start-up may run on a thread with a small stack.
-  std::vector<std::vector<double>> comb_ = std::vector<std::vector<double>>(4, std::vector<double>(kSize));
-  std::vector<std::vector<double>> allpass_ = std::vector<std::vector<double>>(2, std::vector<double>(kSize));
-  unsigned w_ = kSize;
+  // All delay lines, kSize each; on the heap, as start-up may run on a
+  // thread with a small stack.
+  std::vector<double> mem_ = std::vector<double>((kCombLen.size() + kAllpassLen.size()) * kSize);
+  unsigned w_ = 0;
+  double last_ = 0;  // previous half-rate output, for the interpolation
 };
 
 }  // namespace
@@ -443,13 +581,13 @@ std::vector<int16_t> synthOpen() {
   // Stick-slip grains while the rim scrapes over the plate, then the rim
   // leaves the plate with one sharper knock: the "tink".
   constexpr double kScrapeEnd = 0.058, kTink = 0.062;
-  std::vector<double> strike(size_t(n), 0.0), grains(size_t(n), 0.0);
+  ForceTrack strike, grains;
   for (double t = 0.004; t < kScrapeEnd; t += 0.0018 + 0.0035 * noise.unit()) {
     const double amp = (0.3 + 0.7 * t / kScrapeEnd) * (0.5 + 0.5 * noise.unit());
-    strike[size_t(samplesFor(t))] += 0.12 * amp;
-    grains[size_t(samplesFor(t))] += amp;
+    strike.impulse(t, 0.12 * amp);
+    grains.impulse(t, amp);
   }
-  addPulse(strike, kTink, 0.00008, 1.0);
+  strike.pulse(kTink, 0.00008, 1.0);
 
   Svf scrapeBand;
   scrapeBand.set(4200, 0.9);
@@ -465,7 +603,7 @@ std::vector<int16_t> synthOpen() {
   std::vector<double> x(size_t(n), 0.0);
   for (int i = 0; i < n; ++i) {
     const double t = i / kFs;
-    grainEnv = grainEnv * grainDecay + grains[size_t(i)];
+    grainEnv = grainEnv * grainDecay + grains.next(i);
     const double scrape = grainEnv * scrapeBand.tick(noise.bipolar()).band;
 
     if ((i & 31) == 0) whooshBand.set(500.0 * std::pow(1900.0 / 500.0, std::min(1.0, t / 0.45)), 0.7);
@@ -478,7 +616,7 @@ std::vector<int16_t> synthOpen() {
     }
     const double whoosh = env * whooshSoft.tick(whooshBand.tick(noise.bipolar()).band);
 
-    x[size_t(i)] = rim.tick(strike[size_t(i)]) + 0.35 * scrape + 0.55 * whoosh;
+    x[size_t(i)] = rim.tick(strike.next(i)) + 0.35 * scrape + 1.4 * whoosh;
   }
   fadeTail(x, 0.08);
   return toPcm(x, kEffectPeak);
@@ -501,27 +639,25 @@ std::vector<int16_t> synthClose() {
 
   // Landing: the main contact, a rebound and a last settle. Wide pulses keep
   // the top modes down for a rounder clonk.
-  std::vector<double> land(size_t(n), 0.0), contact(size_t(n), 0.0);
+  ForceTrack land, contact;
   const std::array<std::array<double, 2>, 3> hits{{{0.003, 1.0}, {0.021, 0.30}, {0.033, 0.10}}};
   for (const auto& h : hits) {
-    addPulse(land, h[0], 0.00025, h[1]);
-    contact[size_t(samplesFor(h[0]))] += h[1];
+    land.pulse(h[0], 0.00025, h[1]);
+    contact.impulse(h[0], h[1]);
   }
 
   // Dice knocked about inside the bowl from 0.5 s: quick clicks, each also
   // making the bowl ring faintly.
-  std::array<std::vector<double>, 3> knock;
-  for (auto& k : knock) k.assign(size_t(n), 0.0);
-  std::vector<double> clickNoise(size_t(n), 0.0);
+  std::array<ForceTrack, 3> knock;
+  ForceTrack clickNoise;
   int die = 0;
   double t = 0.50;
   for (int k = 0; k < 9 && t < 0.74; ++k) {
     const double amp = (1.0 - 0.075 * k) * (0.65 + 0.35 * noise.unit());
     die = (die + 1 + (noise.unit() < 0.4 ? 1 : 0)) % 3;
-    const size_t at = size_t(samplesFor(t));
-    knock[size_t(die)][at] += amp;
-    land[at] += 0.04 * amp;
-    clickNoise[at] += amp;
+    knock[size_t(die)].impulse(t, amp);
+    land.impulse(t, 0.04 * amp);
+    clickNoise.impulse(t, amp);
     t += 0.011 + 0.024 * noise.unit();
   }
 
@@ -537,23 +673,23 @@ std::vector<int16_t> synthClose() {
   for (int i = 0; i < n; ++i) {
     // Low body of the landing felt through the table.
     if (i == thumpStart) thumpAmp = 0.45;
-    if ((i & 15) == 0) {
+    if ((i & 15) == 0 && i < thumpStart + samplesFor(0.2)) {
       thump.setFreq(100.0 + 60.0 * std::exp(-std::max(0, i - thumpStart) / kFs / 0.02));
       thump.renormalise();
     }
     const double low = thumpAmp * thump.tick();
     thumpAmp *= thumpDecay;
 
-    contactEnv = contactEnv * contactDecay + contact[size_t(i)];
+    contactEnv = contactEnv * contactDecay + contact.next(i);
     const double contactHiss = 0.25 * contactEnv * contactSoft.tick(noise.bipolar());
 
-    clickEnv = clickEnv * clickDecay + clickNoise[size_t(i)];
+    clickEnv = clickEnv * clickDecay + clickNoise.next(i);
     double rattle = 0.15 * clickEnv * noise.bipolar();
-    for (size_t d = 0; d < dice.size(); ++d) rattle += dice[d].tick(knock[d][size_t(i)]);
+    for (size_t d = 0; d < dice.size(); ++d) rattle += dice[d].tick(knock[d].next(i));
     rattle = clickSoft.tick(rattle);  // muffled by the bowl over them
 
-    const double f = land[size_t(i)];
-    x[size_t(i)] = bowl.tick(f) + plate.tick(f) + low + contactHiss + 0.55 * rattle;
+    const double f = land.next(i);
+    x[size_t(i)] = bowl.tick(f) + plate.tick(f) + low + contactHiss + 1.0 * rattle;
   }
   fadeTail(x, 0.08);
   return toPcm(x, kEffectPeak);
@@ -561,7 +697,7 @@ std::vector<int16_t> synthClose() {
 
 std::vector<int16_t> synthMusic() {
   const int n = samplesFor(kMusicSeconds);
-  std::vector<double> loop(size_t(n), 0.0);
+  MusicBuffer loop(size_t(n), 0.0f);
   NoiseLcg noise(0x0B0E1003u);
 
   // 120 beats per minute, 12 bars of 4/4 on an eighth-note grid; 24 s.
@@ -569,6 +705,7 @@ std::vector<int16_t> synthMusic() {
   constexpr int kBars = 12;
   constexpr double kLoopSeconds = kBars * 8 * kEighth;
   static_assert(kLoopSeconds <= kMusicSeconds + 1e-9 && kLoopSeconds >= kMusicSeconds - 1e-9);
+  static_assert(static_cast<long>(kLoopSeconds * kSampleRate + 0.5) % 2 == 0, "the room runs on sample pairs");
 
   // C major pentatonic. MIDI: G4 67, A4 69, C5 72, D5 74, E5 76, G5 79, A5 81, C6 84.
   struct Note {
@@ -613,7 +750,8 @@ std::vector<int16_t> synthMusic() {
     const double level = (m.note < 67 ? 0.45 : 1.0) * (0.85 + 0.15 * noise.unit());
     lead.push_back({double(m.note), start, ring, level, double(m.bendFrom), m.vibrato});
   }
-  // Upward glissando over the open strings C4 D4 E4 G4 leading back to the top.
+  // Upward glissando over the strings C4 D4 E4 G4 into the A4 pickup that
+  // leads back to the first bar.
   {
     const int gliss[] = {60, 62, 64, 67};
     for (int k = 0; k < 4; ++k)
@@ -641,64 +779,47 @@ std::vector<int16_t> synthMusic() {
   for (const Pluck& p : lead) strings.render(loop, p, zither, noise);
   for (const Pluck& p : bass) strings.render(loop, p, bassString, noise);
 
+  const std::vector<double> drumTone = makeDrumTone();
   // Percussion: drum on beats 1 and 3 with a pickup at phrase ends;
   // woodblock on the off-beats; a light cymbal opening each phrase.
   for (int bar = 0; bar < kBars; ++bar) {
     const double t = bar * 8 * kEighth;
-    addDrum(loop, human(t), 0.55, noise);
-    addDrum(loop, human(t + 4 * kEighth), 0.4, noise);
+    addDrum(loop, drumTone, human(t), 0.4, noise);
+    addDrum(loop, drumTone, human(t + 4 * kEighth), 0.28, noise);
     if (bar % 4 == 3) {
-      addDrum(loop, human(t + 6 * kEighth), 0.3, noise);
-      addDrum(loop, human(t + 7 * kEighth), 0.4, noise);
+      addDrum(loop, drumTone, human(t + 6 * kEighth), 0.2, noise);
+      addDrum(loop, drumTone, human(t + 7 * kEighth), 0.28, noise);
     }
-    addWoodblock(loop, human(t + 2 * kEighth), 1250, 0.22);
-    addWoodblock(loop, human(t + 6 * kEighth), 1250, 0.22);
-    if (bar % 2 == 1) addWoodblock(loop, human(t + 3 * kEighth), 880, 0.16);
-    if (bar % 4 == 0) addCymbal(loop, human(t), 0.08, noise);
+    addWoodblock(loop, human(t + 2 * kEighth), 1250, 0.28);
+    addWoodblock(loop, human(t + 6 * kEighth), 1250, 0.28);
+    if (bar % 2 == 1) addWoodblock(loop, human(t + 3 * kEighth), 880, 0.2);
+    if (bar % 4 == 0) addCymbal(loop, human(t), 0.12, noise);
   }
 
-  // Soft drone on C and G, each a whole number of cycles per loop so it
-  // meets itself at the seam, swelling with a period of a third of the loop.
-  // Phases are exact integers modulo the loop length (no drift, no chain of
-  // dependent rotations), read from a sine table.
+  // Soft drone on C and G, swelling with a period of a third of the loop.
   {
-    constexpr int kTable = 4096;
-    std::vector<double> table(kTable + 1);
-    for (int k = 0; k <= kTable; ++k) table[size_t(k)] = std::sin(2 * kPi * k / kTable);
-    auto sine = [&](long phase) {
-      const double pos = double(phase) * (double(kTable) / n);
-      const int k = static_cast<int>(pos);
-      return table[size_t(k)] + (pos - k) * (table[size_t(k + 1)] - table[size_t(k)]);
-    };
-    const long cyclesC = std::lround(midiHz(36) * kLoopSeconds);
-    const long cyclesG = std::lround(midiHz(43) * kLoopSeconds);
-    constexpr long kSwellCycles = 3;
-    long pc = 0, pg = 0, ps = 0;
-    for (int i = 0; i < n; ++i) {
-      loop[size_t(i)] += 0.05 * (0.75 + 0.25 * sine(ps)) * (sine(pc) + 0.6 * sine(pg));
-      if ((pc += cyclesC) >= n) pc -= n;
-      if ((pg += cyclesG) >= n) pg -= n;
-      if ((ps += kSwellCycles) >= n) ps -= n;
-    }
+    constexpr int kEnvelopeStep = 256;
+    std::vector<double> swell(size_t(n / kEnvelopeStep + 1));
+    for (size_t k = 0; k < swell.size(); ++k)
+      swell[k] = 0.05 * (0.75 + 0.25 * std::sin(2 * kPi * 3.0 * double(k * kEnvelopeStep) / n));
+    addLoopSinePair(loop, std::lround(midiHz(36) * kLoopSeconds), 1.0, std::lround(midiHz(43) * kLoopSeconds), 0.6,
+                    swell, kEnvelopeStep);
   }
 
-  // Room, run first over the last two seconds so its state at the loop
+  // Room, run first over the last 1.5 s so its state at the loop
   // start is what the end of the loop leaves behind.
   {
     Room room;
-    constexpr double kWet = 0.22;
-    for (int i = n - samplesFor(2.0); i < n; ++i) room.tick(0.1 * loop[size_t(i)]);
-    double sum = 0;
-    for (int i = 0; i < n; ++i) {
-      loop[size_t(i)] += kWet * room.tick(0.1 * loop[size_t(i)]);
-      sum += loop[size_t(i)];
-    }
-    // No DC: the mean of one period is removed, which keeps it periodic.
-    const double mean = sum / n;
-    for (double& v : loop) v -= mean;
+    constexpr double kSend = 0.1, kWet = 0.3;
+    const int warm = samplesFor(1.5) / 2 * 2;
+    room.process(loop.data() + (n - warm), warm, kSend, 0.0);
+    room.process(loop.data(), n, kSend, kWet);
   }
-
-  return toPcm(loop, kMusicPeak);
+  // No DC: the mean of one period is taken off, which keeps it periodic.
+  double sum0 = 0, sum1 = 0;
+  for (size_t i = 0; i + 1 < loop.size(); i += 2) sum0 += double(loop[i]), sum1 += double(loop[i + 1]);
+  if (loop.size() % 2) sum0 += double(loop.back());
+  return toPcm(loop, kMusicPeak, (sum0 + sum1) / n);
 }
 
 }  // namespace baucua::sound

@@ -1,8 +1,10 @@
 // Bau Cua app: the game's sounds, synthesised at start-up.
 //
-// Every sound is computed from scratch by deterministic code: the same build
-// gives the same samples on every run. All three together take a few
-// milliseconds with optimisation on.
+// Every sound is computed from scratch, with no recordings, by deterministic
+// code: the same build gives the same samples on every run. All three
+// together take a few tens of milliseconds with optimisation on; each call
+// allocates and returns a fresh buffer and shares no state, so calls may run
+// on any thread, also concurrently.
 #pragma once
 
 #include <cstdint>
