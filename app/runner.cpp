@@ -6,6 +6,7 @@
 #include "app/dump.h"
 #include "app/scenes.h"
 #include "app/script.h"
+#include "engine/box2d/box2d_contacts.h"
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -39,7 +40,9 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   std::string output;
   std::string failure;
   BufferLog log(output);
+  const auto contacts = engine::makeBox2dContacts();  // outlives the world
   engine::World world(random, log);
+  world.setContactHook(contacts.get());
   world.setErrorSink([&](std::string_view text) {
     if (failure.empty()) failure = text;
   });

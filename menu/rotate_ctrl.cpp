@@ -1,0 +1,7 @@
+#include "menu/rotate_ctrl.h"
+
+namespace baucua {
+
+void RotateCtrl::update(float dt) { world().at(object()).rotationZ += kDegreesPerSecond * dt; }
+
+}  // namespace baucua
