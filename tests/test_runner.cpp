@@ -7,6 +7,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unistd.h>
 
 #include "app/options.h"
 #include "app/runner.h"
@@ -28,10 +29,21 @@ struct Outcome {
   }
 };
 
+// Script files live in a folder of this process's own, removed at exit.
+struct TempFolder {
+  std::filesystem::path path =
+      std::filesystem::temp_directory_path() / ("baucua_test_" + std::to_string(::getpid()));
+  TempFolder() { std::filesystem::create_directories(path); }
+  ~TempFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+};
+
 std::string scriptFile(const std::string& text) {
+  static TempFolder folder;
   static int n = 0;
-  const auto path = std::filesystem::temp_directory_path() /
-                    ("baucua_test_" + std::to_string(::getpid()) + "_" + std::to_string(n++) + ".txt");
+  const auto path = folder.path / ("script_" + std::to_string(n++) + ".txt");
   std::ofstream(path) << text;
   return path.string();
 }

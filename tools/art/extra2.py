@@ -140,8 +140,8 @@ def bg_game():
                                (980, 1080, 1.1, True, '0.11'), (150, 1560, 1.0, False, '0.12'), (930, 1640, 1.0, True, '0.12'),
                                (540, 1800, 1.3, False, '0.09'), (540, 160, 1.0, False, '0.10')):
         b.append(cloud(x, y, s, '#f4c430', op, flip=fl))
-    # lanterns in the top corners
-    for (x, top, w, h, pre) in ((120, 120, 130, 190, 'la'), (250, 60, 100, 150, 'lb'), (960, 120, 130, 190, 'lc'), (830, 60, 100, 150, 'ld')):
+    # lanterns between the corner buttons and the result row
+    for (x, top, w, h, pre) in ((262, 36, 96, 142, 'la'), (818, 36, 96, 142, 'lc')):
         d2, g = lantern(x, top, w, h, pre)
         defs += d2
         b.append('<path d="M%d,0 L%d,%d" stroke="#f4c430" stroke-width="3"/>' % (x, x, top))
