@@ -140,8 +140,8 @@ void game2019Decorations(World& w) {
   walker(w, "walkerGa", "walk_ga", {-4.0f, -1.6f, 0});
   walker(w, "walkerCrab", "walk_crab", {4.0f, -0.8f, 0});
 
-  ornament(w, "blossom", "deco_blossom", {-4.3f, 6.6f, 0}, 1.4f, 0);
-  ornament(w, "coin", "deco_coin", {4.3f, 6.6f, 0}, 1.2f, 0);
+  ornament(w, "blossom", "deco_blossom", {-2.7f, -1.55f, 0}, 1.3f, 0);
+  ornament(w, "coin", "deco_coin", {2.7f, -1.55f, 0}, 1.1f, 0);
 }
 
 }  // namespace

@@ -4,8 +4,12 @@
 
 #include "app/options.h"
 #include "app/runner.h"
+#include "app/window.h"
+#include "engine/sdl/process_clock.h"
 
 int main(int argc, char** argv) {
+  // Pins the start of the clock in case the process start cannot be read.
+  engine::sdl::processMilliseconds();
   using namespace baucua::app;
   const Options o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!o.error.empty()) {
@@ -16,11 +20,14 @@ int main(int argc, char** argv) {
     std::cout << usage();
     return 0;
   }
+  if (o.headless && (!o.screenshot.empty() || o.width > 0 || o.benchFrames)) {
+    std::cerr << "baucua: --screenshot, --size and --bench-frames need the window; leave out --headless\n";
+    return 2;
+  }
   try {
     auto random = engine::makeSystemRandom();
     if (o.headless) return runHeadless(o.run, *random, std::cout, std::cerr);
-    std::cerr << "baucua: the window is not built into this program yet; run with --headless\n";
-    return 2;
+    return runWindow(o, *random, std::cout, std::cerr);
   } catch (const std::exception& e) {
     std::cerr << "baucua: " << e.what() << "\n";
     return 1;

@@ -125,9 +125,9 @@ void buildGame2019(World& w) {
   auto& panel = w.add<app::ResultPanelCtrl>(c.rsCanvas);
   panel.cells = c.listSaveResult;
   panel.animalPictures = c.saveResultIMG;
-  panel.title = label(w, "rsTitle", {0, -3.62f, 0}, 9.0f, 0.6f, {"", 0.42f, 0xffd54fff, true}, c.rsCanvas);
+  panel.title = label(w, "rsTitle", {0, -3.97f, 0}, 9.0f, 0.6f, {"", 0.42f, 0xffd54fff, true}, c.rsCanvas);
   for (size_t i = 0; i < 3; ++i)
-    panel.names[i] = label(w, "rsName" + std::to_string(i), {cells[i].x, -8.62f, 0}, 2.4f, 0.5f,
+    panel.names[i] = label(w, "rsName" + std::to_string(i), {cells[i].x, -8.42f, 0}, 2.4f, 0.5f,
                            {"", 0.36f, 0xfff3d6ff, true}, c.rsCanvas);
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -1.55f, 0}, 2.1f);
@@ -155,7 +155,7 @@ void buildMenu(World& w) {
   image(w, "background", "bg_menu", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
-  label(w, "title", {0, 5.1f, 0}, 9.0f, 2.0f, {"Bầu Cua Tôm Cá", 1.05f, 0xffd54fff, true}, {});
+  label(w, "title", {0, 5.1f, 0}, 9.0f, 2.0f, {"Bầu Cua Tôm Cá", 0.86f, 0xffd54fff, true}, {});
 
   ObjectId self = w.create("MenuCtrl");
   auto& m = w.add<MenuCtrl>(self);
@@ -164,7 +164,7 @@ void buildMenu(World& w) {
 
   auto wide = [&](const char* name, const char* stem, float y, const char* text) {
     ObjectId id = image(w, name, stem, {0, y, 0}, 5.6f, 1.6f, kUi);
-    w.at(id).label = {text, 0.62f, 0xfff3d6ff, true};
+    w.at(id).label = {text, 0.6f, 0xfff3d6ff, true, 0.55f};  // clear of the icon on the left
     return id;
   };
   ObjectId play = wide("playBtn", "menu_play", -0.6f, "Chơi");

@@ -57,6 +57,7 @@ struct Label {
   float height = 0.5f;        // glyph height in world units
   uint32_t color = 0xfff3d6ff;  // RGBA
   bool bold = true;
+  float offsetX = 0;          // world units from the object's centre, to the right
 };
 
 struct Object {

@@ -1,0 +1,359 @@
+#include "engine/sdl/scene_renderer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace engine::sdl {
+namespace {
+
+// While the output size changed less than this many seconds ago, a picture
+// missing at the new size is drawn stretched from an older raster.
+constexpr double kSettleSeconds = 0.2;
+// A picture keeps at most this many sizes (more appear only while its
+// object's scale animates); the least recently used goes first.
+constexpr size_t kMaxSizesPerPicture = 4;
+
+SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
+  if (!s) return nullptr;
+  SDL_Texture* t = SDL_CreateTextureFromSurface(r, s);
+  SDL_FreeSurface(s);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+}  // namespace
+
+SceneRenderer::SceneRenderer(float worldWidth, float worldHeight)
+    : worldWidth_(worldWidth), worldHeight_(worldHeight) {
+  warn_ = [](std::string_view line) { std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); };
+  threads_ = std::max(1u, std::thread::hardware_concurrency()) - 1;
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (prefetcher_.joinable()) prefetcher_.join();
+  for (RasterJob& j : prefetchJobs_) SDL_FreeSurface(j.result);
+  for (Picture& p : pictures_)
+    for (Raster& r : p.rasters) SDL_DestroyTexture(r.texture);
+  for (LabelTexture& l : labels_) SDL_DestroyTexture(l.texture);
+  if (regular_) TTF_CloseFont(regular_);
+  if (bold_) TTF_CloseFont(bold_);
+}
+
+void SceneRenderer::addPicture(std::string stem, std::string svg) {
+  for (Picture& p : pictures_)
+    if (p.stem == stem) {
+      p.svg = std::move(svg);
+      return;
+    }
+  pictures_.push_back(Picture{std::move(stem), std::move(svg), {}, false});
+  byWorldPicture_.clear();
+}
+
+bool SceneRenderer::openFonts(const std::string& regular, const std::string& bold, std::string& error) {
+  // The size is set per label; this one only opens the face.
+  TTF_Font* r = TTF_OpenFont(regular.c_str(), 32);
+  if (!r) {
+    error = "cannot open font " + regular + " (" + TTF_GetError() + ")";
+    return false;
+  }
+  TTF_Font* b = TTF_OpenFont(bold.c_str(), 32);
+  if (!b) {
+    TTF_CloseFont(r);
+    error = "cannot open font " + bold + " (" + TTF_GetError() + ")";
+    return false;
+  }
+  if (regular_) TTF_CloseFont(regular_);
+  if (bold_) TTF_CloseFont(bold_);
+  regular_ = r;
+  bold_ = b;
+  for (LabelTexture& l : labels_) SDL_DestroyTexture(l.texture);
+  labels_.clear();
+  return true;
+}
+
+void SceneRenderer::attach(SDL_Renderer* renderer) {
+  renderer_ = renderer;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return;
+  if (info.max_texture_width > 0 && info.max_texture_height > 0)
+    maxTexture_ = std::min({4096, info.max_texture_width, info.max_texture_height});
+  if (info.num_texture_formats > 0 && info.texture_formats[0] == SDL_PIXELFORMAT_ABGR8888)
+    format_ = SDL_PIXELFORMAT_ABGR8888;
+}
+
+int SceneRenderer::pictureIndex(const World& world, engine::Picture p) {
+  if (p.isEmpty()) return -1;
+  const size_t id = size_t(p.id);
+  if (id >= byWorldPicture_.size()) byWorldPicture_.resize(std::max(world.pictureCount(), id + 1), -2);
+  int& index = byWorldPicture_[id];
+  if (index == -2) {
+    const std::string_view stem = world.pictureName(p);
+    index = -1;
+    for (size_t i = 0; i < pictures_.size(); ++i)
+      if (pictures_[i].stem == stem) index = int(i);
+    if (index < 0) warn_("no picture \"" + std::string(stem) + "\" was loaded; it draws as nothing");
+  }
+  return index >= 0 && !pictures_[size_t(index)].failed ? index : -1;
+}
+
+bool SceneRenderer::wanted(const World& world, const Object& o, const View& v, Wanted& w) {
+  if (!o.hasImage || o.picture.isEmpty()) return false;
+  const float pw = o.width * std::fabs(o.scale.x) * v.pixelsPerUnit;
+  const float ph = o.height * std::fabs(o.scale.y) * v.pixelsPerUnit;
+  if (!(pw >= 0.5f && ph >= 0.5f)) return false;
+  w.picture = pictureIndex(world, o.picture);
+  w.width = std::clamp(int(std::lround(pw)), 1, maxTexture_);
+  w.height = std::clamp(int(std::lround(ph)), 1, maxTexture_);
+  return w.picture >= 0;
+}
+
+SceneRenderer::Raster* SceneRenderer::findRaster(int picture, int width, int height, double now) {
+  Picture& pic = pictures_[size_t(picture)];
+  Raster* latest = nullptr;
+  for (Raster& r : pic.rasters) {
+    if (r.width == width && r.height == height) {
+      r.lastUsed = now;
+      r.viewGeneration = viewGeneration_;
+      return &r;
+    }
+    if (!latest || r.lastUsed > latest->lastUsed) latest = &r;
+  }
+  if (latest && now - viewChangedAt_ < kSettleSeconds) {
+    latest->lastUsed = now;
+    return latest;
+  }
+  return nullptr;
+}
+
+void SceneRenderer::collectMissing(const World& world, const View& v, std::vector<Wanted>& out, double now) {
+  out.clear();
+  world.forEachObject([&](ObjectId id, const Object& o) {
+    Wanted w;
+    if (!wanted(world, o, v, w) || !world.isShown(id)) return;
+    if (renderer_) {
+      bool have = false;
+      for (const Raster& r : pictures_[size_t(w.picture)].rasters) have |= r.width == w.width && r.height == w.height;
+      // A resize in progress stretches what there is rather than wait.
+      if (have || (!pictures_[size_t(w.picture)].rasters.empty() && now - viewChangedAt_ < kSettleSeconds))
+        return;
+    }
+    for (const Wanted& x : out)
+      if (x.picture == w.picture && x.width == w.width && x.height == w.height) return;
+    out.push_back(w);
+  });
+}
+
+void SceneRenderer::rasterise(std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs) {
+  jobs.resize(wanted.size());
+  for (size_t i = 0; i < wanted.size(); ++i) {
+    jobs[i] = RasterJob{};
+    jobs[i].svg = pictures_[size_t(wanted[i].picture)].svg;
+    jobs[i].width = wanted[i].width;
+    jobs[i].height = wanted[i].height;
+    jobs[i].format = format_;
+  }
+  rasteriseAll(jobs, threads_);
+}
+
+void SceneRenderer::adopt(const std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs, double now) {
+  for (size_t i = 0; i < wanted.size() && i < jobs.size(); ++i) {
+    Picture& pic = pictures_[size_t(wanted[i].picture)];
+    SDL_Surface* surface = std::exchange(jobs[i].result, nullptr);
+    SDL_Texture* texture = toTexture(renderer_, surface);
+    if (!texture) {
+      if (!pic.failed)
+        warn_("cannot draw picture \"" + pic.stem + "\" at " + std::to_string(wanted[i].width) + "x" +
+              std::to_string(wanted[i].height) + " (" + (surface ? SDL_GetError() : jobs[i].error) +
+              "); it draws as nothing");
+      pic.failed = true;
+      continue;
+    }
+    ++rasterised_;
+    if (pic.rasters.size() >= kMaxSizesPerPicture) {
+      auto oldest = std::min_element(pic.rasters.begin(), pic.rasters.end(),
+                                     [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
+      SDL_DestroyTexture(oldest->texture);
+      pic.rasters.erase(oldest);
+    }
+    Raster r{wanted[i].width, wanted[i].height, texture, 0, 0, viewGeneration_, now};
+    SDL_QueryTexture(texture, nullptr, nullptr, &r.textureWidth, &r.textureHeight);
+    pic.rasters.push_back(r);
+  }
+}
+
+void SceneRenderer::prefetch(const World& world, int pixelWidth, int pixelHeight) {
+  if (prefetcher_.joinable()) return;
+  const View v = View::fit(pixelWidth, pixelHeight, worldWidth_, worldHeight_);
+  collectMissing(world, v, prefetchWanted_, 0);
+  prefetchJobs_.resize(prefetchWanted_.size());
+  for (size_t i = 0; i < prefetchWanted_.size(); ++i) {
+    prefetchJobs_[i].svg = pictures_[size_t(prefetchWanted_[i].picture)].svg;
+    prefetchJobs_[i].width = prefetchWanted_[i].width;
+    prefetchJobs_[i].height = prefetchWanted_[i].height;
+  }
+  prefetcher_ = std::thread([this] { rasteriseAll(prefetchJobs_, threads_); });
+}
+
+const SceneRenderer::LabelTexture* SceneRenderer::labelTexture(const Label& label, int pixelHeight, int maxWidth,
+                                                              double now) {
+  for (LabelTexture& l : labels_)
+    if (l.pixelHeight == pixelHeight && l.maxWidth == maxWidth && l.bold == label.bold && l.text == label.text) {
+      l.lastUsed = now;
+      return l.texture ? &l : nullptr;
+    }
+  TTF_Font* font = label.bold ? bold_ : regular_;
+  LabelTexture made{label.text, pixelHeight, maxWidth, label.bold, nullptr, 0, 0, now};
+  if (font) {
+    int size = pixelHeight;
+    int w = 0, h = 0;
+    TTF_SetFontSize(font, size);
+    if (TTF_SizeUTF8(font, label.text.c_str(), &w, &h) == 0 && maxWidth > 0 && w > maxWidth) {
+      size = std::max(1, int(std::floor(double(size) * maxWidth / w)));
+      TTF_SetFontSize(font, size);
+    }
+    made.texture =
+        toTexture(renderer_, TTF_RenderUTF8_Blended(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (made.texture) SDL_QueryTexture(made.texture, nullptr, nullptr, &made.width, &made.height);
+  }
+  labels_.push_back(std::move(made));
+  return labels_.back().texture ? &labels_.back() : nullptr;
+}
+
+void SceneRenderer::release(double now) {
+  const bool settled = now - viewChangedAt_ >= kSettleSeconds;
+  for (Picture& p : pictures_)
+    std::erase_if(p.rasters, [&](Raster& r) {
+      const bool drop = now - r.lastUsed > kKeepSeconds || (settled && r.viewGeneration != viewGeneration_);
+      if (drop) SDL_DestroyTexture(r.texture);
+      return drop;
+    });
+  std::erase_if(labels_, [&](LabelTexture& l) {
+    const bool drop = now - l.lastUsed > kKeepSeconds;
+    if (drop) SDL_DestroyTexture(l.texture);
+    return drop;
+  });
+}
+
+void SceneRenderer::updateView(double now) {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
+  if (w == view_.pixelWidth && h == view_.pixelHeight) return;
+  view_ = View::fit(w, h, worldWidth_, worldHeight_);
+  ++viewGeneration_;
+  // The first view is no resize: rasterise at once.
+  viewChangedAt_ = viewGeneration_ == 1 ? -1e9 : now;
+}
+
+void SceneRenderer::updateOrder(const World& world) {
+  bool changed = false;
+  size_t n = 0;
+  world.forEachObject([&](ObjectId id, const Object& o) {
+    if (n < seen_.size()) {
+      Seen& s = seen_[n];
+      if (!(s.id == id) || s.layer != o.layer) {
+        s = {id, o.layer};
+        changed = true;
+      }
+    } else {
+      seen_.push_back({id, o.layer});
+      changed = true;
+    }
+    ++n;
+  });
+  if (n != seen_.size()) {
+    seen_.resize(n);
+    changed = true;
+  }
+  if (!changed) return;
+  drawOrder_.resize(n);
+  std::iota(drawOrder_.begin(), drawOrder_.end(), 0u);
+  // Keys are unique (layer, World position), so an unstable sort is exact.
+  std::sort(drawOrder_.begin(), drawOrder_.end(), [&](uint32_t a, uint32_t b) {
+    return seen_[a].layer != seen_[b].layer ? seen_[a].layer < seen_[b].layer : a < b;
+  });
+}
+
+void SceneRenderer::draw(const World& world, double now) {
+  if (!renderer_) return;
+  updateView(now);
+  if (prefetcher_.joinable()) {
+    prefetcher_.join();
+    adopt(prefetchWanted_, prefetchJobs_, now);
+    prefetchWanted_ = {};
+    prefetchJobs_ = {};
+  }
+  updateOrder(world);
+  if (now - lastRelease_ >= 1.0 || lastRelease_ == 0) {
+    release(now);
+    lastRelease_ = now;
+  }
+  collectMissing(world, view_, missing_, now);
+  if (!missing_.empty()) {
+    rasterise(missing_, jobs_);
+    adopt(missing_, jobs_, now);
+  }
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, letterbox_[0], letterbox_[1], letterbox_[2], 255);
+  SDL_RenderClear(renderer_);
+  sprites_ = 0;
+  quadArea_ = 0;
+  const float ppu = view_.pixelsPerUnit;
+  if (!(ppu > 0)) return;
+  const SDL_Rect clip{int(std::lround(view_.left)), int(std::lround(view_.top)),
+                      int(std::lround(view_.worldWidth * ppu)), int(std::lround(view_.worldHeight * ppu))};
+  SDL_RenderSetClipRect(renderer_, &clip);
+
+  auto blit = [&](SDL_Texture* t, Point centre, float w, float h, int tw, int th, float rotation, int flip) {
+    SDL_FRect dst;
+    if (rotation == 0 && flip == SDL_FLIP_NONE && tw == int(std::lround(w)) && th == int(std::lround(h))) {
+      // Unrotated at its own size: whole pixels, so it stays sharp.
+      dst = {std::round(centre.x - float(tw) * 0.5f), std::round(centre.y - float(th) * 0.5f), float(tw), float(th)};
+      SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+    } else {
+      dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+      // SDL turns clockwise on a y-down screen; the world turns counter-clockwise.
+      SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -double(rotation), nullptr, SDL_RendererFlip(flip));
+    }
+    ++sprites_;
+    quadArea_ += double(w) * h;
+  };
+
+  for (uint32_t index : drawOrder_) {
+    const ObjectId id = seen_[index].id;
+    const Object* o = world.get(id);
+    if (!o || !world.isShown(id)) continue;
+    const Point centre = view_.toPixels(o->position);
+    const float w = o->width * std::fabs(o->scale.x) * ppu, h = o->height * std::fabs(o->scale.y) * ppu;
+    Wanted want;
+    if (wanted(world, *o, view_, want))
+      if (const Raster* r = findRaster(want.picture, want.width, want.height, now)) {
+        const int flip = (o->scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (o->scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+        blit(r->texture, centre, w, h, r->textureWidth, r->textureHeight, o->rotationZ, flip);
+      }
+    if (!o->label.text.empty()) {
+      const int px = int(std::lround(o->label.height * std::fabs(o->scale.y) * ppu));
+      if (px < 1) continue;
+      const float shift = o->label.offsetX * std::fabs(o->scale.x) * ppu;
+      const int maxWidth = std::max(1, int(std::lround(w - 2 * std::fabs(shift))));
+      const Point at{centre.x + shift, centre.y};
+      if (const LabelTexture* l = labelTexture(o->label, std::min(px, maxTexture_), maxWidth, now)) {
+        const uint32_t c = o->label.color;
+        SDL_SetTextureColorMod(l->texture, uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8));
+        SDL_SetTextureAlphaMod(l->texture, uint8_t(c));
+        blit(l->texture, at, float(l->width), float(l->height), l->width, l->height, o->rotationZ, 0);
+      }
+    }
+  }
+  quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,151 @@
+// Bau Cua engine, SDL backend: draws the world's objects with an
+// SDL_Renderer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "engine/sdl/svg_raster.h"
+#include "engine/sdl/view.h"
+#include "engine/world.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct _TTF_Font;
+
+namespace engine::sdl {
+
+// Draws one frame of a world onto the whole output of a renderer: the
+// letterbox colour everywhere, then every shown object in draw order
+// (layer, then World order), each its picture and then its label, clipped
+// to the world's rectangle.
+//
+// Pictures are SVG documents handed over by stem (World::pictureName). Each
+// is rasterised at the pixel size it is drawn and kept as a texture; the
+// pictures a frame lacks are rasterised together, on several threads,
+// before it draws. A new output size rasterises again, except that while
+// the size keeps changing (a window being dragged) the older texture is
+// stretched. Labels are rendered with the regular or bold font at their
+// pixel height (label.height is the font's em size), in white, and tinted
+// when drawn; a label wider than its object is rendered smaller to fit.
+// Textures unused for kKeepSeconds are released. A frame whose objects,
+// sizes and texts are unchanged draws from the caches and allocates nothing.
+class SceneRenderer {
+ public:
+  static constexpr double kKeepSeconds = 10.0;
+
+  SceneRenderer(float worldWidth, float worldHeight);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // The SVG text of the picture with this stem. Not after prefetch().
+  void addPicture(std::string stem, std::string svg);
+  // Opens the label fonts (TrueType files; TTF_Init must have run). On
+  // failure returns false and sets `error` to one line naming the file.
+  bool openFonts(const std::string& regular, const std::string& bold, std::string& error);
+  void setLetterbox(uint8_t r, uint8_t g, uint8_t b) { letterbox_[0] = r, letterbox_[1] = g, letterbox_[2] = b; }
+  // Where a picture that cannot be drawn is reported, once per picture
+  // (default: standard error).
+  void setWarningSink(std::function<void(std::string_view)> sink) { warn_ = std::move(sink); }
+
+  // Starts rasterising, on other threads, the pictures the world as it is
+  // would draw on an output of this many pixels, so that they are ready
+  // when the renderer is. The world is read only during this call.
+  void prefetch(const World& world, int pixelWidth, int pixelHeight);
+  // The renderer to draw with; textures are made from here on.
+  void attach(SDL_Renderer* renderer);
+
+  // Draws without presenting. `now` is a monotonic clock in seconds.
+  void draw(const World& world, double now);
+
+  // The mapping of the last draw.
+  const View& view() const { return view_; }
+  // Textured quads drawn by the last draw.
+  int spritesDrawn() const { return sprites_; }
+  // Sum of the drawn quads' areas over the output's area, last draw.
+  double quadArea() const { return quadArea_; }
+  // Pictures rasterised so far (every size counts).
+  int rasterised() const { return rasterised_; }
+
+ private:
+  struct Raster {
+    int width = 0, height = 0;  // the size asked for
+    SDL_Texture* texture = nullptr;
+    int textureWidth = 0, textureHeight = 0;
+    uint32_t viewGeneration = 0;
+    double lastUsed = 0;
+  };
+  struct Picture {
+    std::string stem;
+    std::string svg;
+    std::vector<Raster> rasters;
+    bool failed = false;  // reported once
+  };
+  struct LabelTexture {
+    std::string text;
+    int pixelHeight = 0, maxWidth = 0;
+    bool bold = false;
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    double lastUsed = 0;
+  };
+  struct Seen {
+    ObjectId id;
+    int layer = 0;
+  };
+  struct Wanted {
+    int picture;  // index into pictures_
+    int width, height;
+  };
+
+  void updateView(double now);
+  void updateOrder(const World& world);
+  int pictureIndex(const World& world, engine::Picture p);
+  // The picture's pixel size for object o on view v, or false if none.
+  bool wanted(const World& world, const Object& o, const View& v, Wanted& w);
+  // The pictures drawn on view v that have no texture yet (with a renderer).
+  void collectMissing(const World& world, const View& v, std::vector<Wanted>& out, double now);
+  void rasterise(std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs);
+  void adopt(const std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs, double now);
+  Raster* findRaster(int picture, int width, int height, double now);
+  const LabelTexture* labelTexture(const Label& label, int pixelHeight, int maxWidth, double now);
+  void release(double now);
+
+  SDL_Renderer* renderer_ = nullptr;
+  std::function<void(std::string_view)> warn_;
+  float worldWidth_, worldHeight_;
+  uint8_t letterbox_[3] = {0x3a, 0x08, 0x0c};
+  _TTF_Font* regular_ = nullptr;
+  _TTF_Font* bold_ = nullptr;
+  int maxTexture_ = 4096;
+  unsigned threads_ = 1;
+  uint32_t format_ = RasterJob::kArgb8888;  // of the rasters, as the renderer likes it
+
+  View view_;
+  uint32_t viewGeneration_ = 0;
+  double viewChangedAt_ = -1e9;
+  double lastRelease_ = 0;
+
+  std::vector<Picture> pictures_;    // by stem, as added
+  std::vector<int> byWorldPicture_;  // World picture id -> index into pictures_; -1 none, -2 not looked up
+  std::vector<LabelTexture> labels_;
+  std::vector<Seen> seen_;           // the objects of the last draw, World order
+  std::vector<uint32_t> drawOrder_;  // indices into seen_, draw order
+  std::vector<Wanted> missing_;
+  std::vector<RasterJob> jobs_;
+
+  std::thread prefetcher_;
+  std::vector<Wanted> prefetchWanted_;
+  std::vector<RasterJob> prefetchJobs_;
+
+  int sprites_ = 0;
+  double quadArea_ = 0;
+  int rasterised_ = 0;
+};
+
+}  // namespace engine::sdl

@@ -1,0 +1,43 @@
+// Bau Cua engine, SDL backend: SVG documents to pixels, on several threads.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+
+namespace engine::sdl {
+
+// One picture to rasterise: the SVG text (which must stay alive until the
+// batch is done) and the size asked for, in pixels.
+struct RasterJob {
+  std::string_view svg;
+  int width = 0, height = 0;
+  // The result's SDL_PixelFormatEnum: ARGB8888 (the first texture format
+  // of most renderers, so that making the texture copies no pixels twice)
+  // or ABGR8888.
+  uint32_t format = kArgb8888;
+  SDL_Surface* result = nullptr;  // the caller frees it
+  std::string error;              // set when result is null
+
+  static constexpr uint32_t kArgb8888 = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888
+};
+
+// Rasterises every job with IMG_LoadSizedSVG_RW, which keeps the document's
+// aspect ratio inside the size asked for. A large picture whose aspect
+// ratio matches its size is cut into horizontal strips, each rendered from
+// the same document through a sub-rectangle of its view box, so that one
+// picture spreads over several threads; the strips join without a seam
+// (neighbouring pixels differ by at most 2 of 255 from a whole render).
+// Uses up to `threads` threads besides the caller's, which waits.
+void rasteriseAll(std::span<RasterJob> jobs, unsigned threads);
+
+// The SVG text showing only rows [top, bottom) of the document drawn at
+// width x height pixels, as a document of width x (bottom - top) pixels;
+// empty when the root element has no usable size or view box, or its
+// aspect ratio is not that of width x height.
+std::string svgStrip(std::string_view svg, int width, int height, int top, int bottom);
+
+}  // namespace engine::sdl

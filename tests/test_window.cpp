@@ -1,0 +1,399 @@
+// The window: where the world lands on the screen, which control a click
+// finds, and the real program under a private X server (screenshots of
+// every scene, letterboxing, a scripted press) and its one-line refusals.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/sdl/view.h"
+#include "support.h"
+
+namespace baucua::test {
+namespace {
+
+namespace fs = std::filesystem;
+using engine::ObjectId;
+using engine::Vec3;
+using engine::World;
+using engine::sdl::Point;
+using engine::sdl::View;
+
+// ---- The mapping, without a display
+
+TEST(Window, ViewKeepsTheWorldsShapeAndLetterboxesTheRest) {
+  struct Case {
+    int w, h;
+    float ppu, left, top;
+  } cases[] = {
+      {540, 960, 50, 0, 0},             // the default window: exact fit
+      {1080, 1920, 100, 0, 0},          // the reference size
+      {800, 800, 800 / 19.2f, 175, 0},  // square: bars left and right
+      {360, 900, 360 / 10.8f, 0, 130},  // tall: bars top and bottom
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    const View v = View::fit(c.w, c.h, 10.8f, 19.2f);
+    EXPECT_NEAR(v.pixelsPerUnit, c.ppu, 1e-3);
+    EXPECT_NEAR(v.left, c.left, 1e-2);
+    EXPECT_NEAR(v.top, c.top, 1e-2);
+    // The world's corners land on the picture's corners, y up.
+    const Point topLeft = v.toPixels({-5.4f, 9.6f, 0});
+    const Point bottomRight = v.toPixels({5.4f, -9.6f, 0});
+    EXPECT_NEAR(topLeft.x, c.left, 1e-2);
+    EXPECT_NEAR(topLeft.y, c.top, 1e-2);
+    EXPECT_NEAR(bottomRight.x, c.w - c.left, 1e-2);
+    EXPECT_NEAR(bottomRight.y, c.h - c.top, 1e-2);
+    const Point back = v.toWorld(v.toPixels({1.25f, -3.5f, 0}));
+    EXPECT_NEAR(back.x, 1.25f, 1e-4);
+    EXPECT_NEAR(back.y, -3.5f, 1e-4);
+    EXPECT_TRUE(v.showsWorld({float(c.w) / 2, float(c.h) / 2}));
+    EXPECT_EQ(v.showsWorld({c.left - 1, c.top - 1}), false);
+  }
+}
+
+struct Bare {
+  ScriptedRandom random;
+  RecordingLog log;
+  World world{random, log};
+};
+
+ObjectId control(World& w, const char* name, Vec3 at, float width, float height, int layer, Vec3 scale = {1, 1, 1}) {
+  ObjectId id = w.create(name);
+  engine::Object& o = w.at(id);
+  o.position = at;
+  o.width = width;
+  o.height = height;
+  o.layer = layer;
+  o.scale = scale;
+  w.bind(id, name, [] {});
+  return id;
+}
+
+TEST(Window, APointFindsTheTopmostShownControlUnderIt) {
+  Bare b;
+  World& w = b.world;
+  control(w, "high", {1, 0, 0}, 2, 2, 5);
+  control(w, "low", {0, 0, 0}, 4, 4, 1);  // made later, but on a lower layer
+  control(w, "tieFirst", {-3, 3, 0}, 2, 2, 3);
+  control(w, "tieLast", {-3, 3, 0}, 2, 2, 3);
+  control(w, "mirrored", {-3, -3, 0}, 1, 1, 1, {-2, 1, 1});  // 2 wide, whatever the sign
+  ObjectId panel = w.create("panel");
+  w.at(panel).isPanel = true;
+  w.at(panel).shown = false;
+  w.at(control(w, "inHiddenPanel", {3, -3, 0}, 2, 2, 9)).parent = panel;
+  ObjectId cover = w.create("picture on top, no control");
+  w.at(cover).position = {0, 0, 0};
+  w.at(cover).width = w.at(cover).height = 10;
+  w.at(cover).layer = 99;
+
+  struct Case {
+    Point at;
+    const char* expected;  // empty: no control
+  } cases[] = {
+      {{0.5f, 0}, "high"},       {{-1.5f, 0}, "low"},     {{1.99f, 0.99f}, "high"},
+      {{-3, 3}, "tieLast"},      {{-3.9f, -3}, "mirrored"}, {{-4.1f, -3}, ""},
+      {{3, -3}, ""},             {{5, 5}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.at.x) + ", " + std::to_string(c.at.y));
+    const engine::Object* o = w.get(engine::sdl::controlAt(w, c.at));
+    EXPECT_EQ(o ? o->control : std::string(), c.expected);
+  }
+}
+
+TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
+  for (const char* scene : {app::kMenuScene, app::kScene2019, app::kSceneGamePlay}) {
+    GameWorld g;
+    g.load(scene);
+    g.frames(2);
+    const View v = View::fit(540, 960, app::kViewWidth, app::kViewHeight);
+    int controls = 0;
+    g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
+      if (o.control.empty() || !o.onPress || !g.world.isShown(id)) return;
+      ++controls;
+      SCOPED_TRACE(std::string(scene) + " " + o.name);
+      const Point pixel = v.toPixels(o.position);
+      EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(pixel)), id);
+    });
+    EXPECT_GT(controls, 0) << scene;
+  }
+}
+
+// ---- The program
+
+struct Outcome {
+  int status = -1;
+  std::string err;
+  std::vector<std::string> errLines() const {
+    std::vector<std::string> v;
+    std::istringstream in(err);
+    for (std::string l; std::getline(in, l);) v.push_back(l);
+    return v;
+  }
+};
+
+std::string scratch(const std::string& name) {
+  return (fs::temp_directory_path() / ("baucua_window_" + std::to_string(::getpid()) + "_" + name)).string();
+}
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// For ASan builds (the sanitizer options are ignored otherwise): X11 and
+// D-Bus leave a few blocks at exit by design; they are named by library,
+// so that a leak made by the game's own code, even through SDL, still
+// fails.
+constexpr const char* kSystemLeaks =
+    "leak:libX11.so\n"
+    "leak:libxcb.so\n"
+    "leak:libdbus-1.so\n";
+
+// Mesa's software GL driver, loaded by SDL's X11 code with dlopen, is
+// unloaded again before the leak check, which then can neither name its
+// blocks nor see its globals that still hold them. Preloading it keeps it
+// mapped until the end. ASan's runtime has to come first in LD_PRELOAD.
+std::string keepGlDriverLoaded() {
+  std::ifstream maps("/proc/self/maps");
+  std::string runtime;
+  for (std::string line; runtime.empty() && std::getline(maps, line);)
+    if (const size_t at = line.find('/'); at != std::string::npos && line.find("/libasan.so", at) != std::string::npos)
+      runtime = line.substr(at);
+  if (runtime.empty()) return {};
+  for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"})
+    if (fs::exists(std::string(dir) + "/swrast_dri.so"))
+      return "LD_PRELOAD='" + runtime + " " + dir + "/swrast_dri.so'";
+  return {};
+}
+
+// Runs the game with `env` (env(1) words: "-u NAME" or "NAME=VALUE") and
+// `args`; standard output is dropped.
+Outcome run(const std::string& env, const std::string& args) {
+  static const std::string sanitizer = [] {
+    const std::string path = scratch("lsan.supp");
+    std::ofstream(path) << kSystemLeaks;
+    return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
+  }();
+  const std::string errPath = scratch("err.txt");
+  const std::string cmd = "env -u WAYLAND_DISPLAY " + env + " SDL_AUDIODRIVER=dummy " + sanitizer + " " +
+                          BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
+  const int raw = std::system(cmd.c_str());
+  Outcome o;
+  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  o.err = slurp(errPath);
+  fs::remove(errPath);
+  return o;
+}
+
+TEST(Window, BadStartsEndWithOneLineAndStatus2) {
+  struct Case {
+    const char* args;
+    const char* mentions;
+  } cases[] = {
+      {"", "--headless"},  // no display at all
+      {"--assets /nonexistent", "/nonexistent/"},
+      {"--scene Nowhere", "\"GamePlay\""},
+      {"--script /nonexistent/script.txt", "/nonexistent/script.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Outcome o = run("-u DISPLAY", c.args);
+    EXPECT_EQ(o.status, 2);
+    ASSERT_EQ(o.errLines().size(), 1u) << o.err;
+    EXPECT_NE(o.err.find(c.mentions), std::string::npos) << o.err;
+  }
+}
+
+// An X server of our own on a free display, for the life of the object.
+class PrivateX {
+ public:
+  PrivateX() {
+    const char* path = std::getenv("PATH");
+    std::istringstream dirs(path ? path : "");
+    for (std::string dir; std::getline(dirs, dir, ':');)
+      if (!dir.empty() && ::access((dir + "/Xvfb").c_str(), X_OK) == 0) {
+        binary_ = dir + "/Xvfb";
+        break;
+      }
+    if (binary_.empty()) return;
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(fds[0]);
+      const std::string fd = std::to_string(fds[1]);
+      ::freopen("/dev/null", "w", stderr);
+      ::freopen("/dev/null", "w", stdout);
+      // -displayfd: the server picks a free display and writes its number
+      // once it accepts connections.
+      ::execl(binary_.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1080x1920x24", "-nolisten", "tcp",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    while (pid_ > 0 && ::poll(&p, 1, 20000) > 0) {
+      char c;
+      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
+    }
+    ::close(fds[0]);
+    if (!number.empty()) display_ = ":" + number;
+  }
+  ~PrivateX() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGTERM);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  PrivateX(const PrivateX&) = delete;
+  PrivateX& operator=(const PrivateX&) = delete;
+
+  bool installed() const { return !binary_.empty(); }
+  const std::string& display() const { return display_; }
+
+ private:
+  std::string binary_;
+  std::string display_;
+  pid_t pid_ = -1;
+};
+
+struct Image {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgb;  // w * h * 3
+  bool load(const std::string& path) {
+    SDL_Surface* s = IMG_Load(path.c_str());
+    if (!s) return false;
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(s);
+    if (!c) return false;
+    w = c->w;
+    h = c->h;
+    rgb.resize(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+      std::memcpy(&rgb[size_t(y) * w * 3], static_cast<uint8_t*>(c->pixels) + y * c->pitch, size_t(w) * 3);
+    SDL_FreeSurface(c);
+    return true;
+  }
+  const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * w + x) * 3]; }
+  size_t colours() const {
+    std::unordered_set<uint32_t> seen;
+    for (size_t i = 0; i < rgb.size(); i += 3) seen.insert(uint32_t(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
+    return seen.size();
+  }
+  // Mean absolute difference per channel over a square around (cx, cy).
+  double differenceAround(const Image& o, int cx, int cy, int half) const {
+    double sum = 0;
+    long n = 0;
+    for (int y = cy - half; y < cy + half; ++y)
+      for (int x = cx - half; x < cx + half; ++x, ++n)
+        for (int k = 0; k < 3; ++k) sum += std::abs(int(at(x, y)[k]) - int(o.at(x, y)[k]));
+    return sum / double(n * 3);
+  }
+};
+
+#define NEED_X(x)                                                              \
+  if (!(x).installed()) GTEST_SKIP() << "no Xvfb on PATH (package xvfb)"; \
+  ASSERT_FALSE((x).display().empty()) << "Xvfb did not start"
+
+std::string display(const PrivateX& x) { return "DISPLAY=" + x.display(); }
+
+TEST(Window, EverySceneDrawsAFullPictureAndAScriptedPressOpensTheBowl) {
+  PrivateX x;
+  NEED_X(x);
+  const std::string press = scratch("press.txt");
+  std::ofstream(press) << "0.2 press play\n";
+  struct Case {
+    const char* name;
+    const char* scene;
+    std::string script;
+  } cases[] = {
+      {"menu", app::kMenuScene, ""},
+      {"2019", app::kScene2019, ""},
+      {"game", app::kSceneGamePlay, ""},
+      {"game_open", app::kSceneGamePlay, press},
+  };
+  std::vector<Image> shots;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string png = scratch(std::string(c.name) + ".png");
+    std::string args = std::string("--scene ") + c.scene + " --size 360x640 --screenshot " + png;
+    if (!c.script.empty()) args += " --script " + c.script;
+    const Outcome o = run(display(x), args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    Image image;
+    ASSERT_TRUE(image.load(png)) << "no readable " << png << ": " << o.err;
+    fs::remove(png);
+    EXPECT_EQ(image.w, 360);
+    EXPECT_EQ(image.h, 640);
+    EXPECT_GT(image.colours(), 2000u) << "the picture looks blank";
+    shots.push_back(std::move(image));
+  }
+  fs::remove(press);
+  // The plate is at (0, 1.7): pixel (180, 263) at 360x640. With the bowl
+  // lifted, the dice and the plate show where the bowl was.
+  EXPECT_GT(shots[3].differenceAround(shots[2], 180, 263, 50), 20.0);
+}
+
+TEST(Window, LetterboxBarsFillTheSpareSidesOfAnotherShape) {
+  PrivateX x;
+  NEED_X(x);
+  struct Case {
+    const char* size;
+    int w, h;
+    std::vector<std::pair<int, int>> bars;  // pixels of the letterbox
+  } cases[] = {
+      {"800x800", 800, 800, {{10, 400}, {170, 700}, {630, 100}, {790, 400}}},
+      {"360x900", 360, 900, {{180, 10}, {20, 125}, {340, 775}, {180, 890}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size);
+    const std::string png = scratch("box.png");
+    const Outcome o = run(display(x), std::string("--scene MenuScene --screenshot ") + png + " --size " + c.size);
+    ASSERT_EQ(o.status, 0) << o.err;
+    Image image;
+    ASSERT_TRUE(image.load(png));
+    fs::remove(png);
+    ASSERT_EQ(image.w, c.w);
+    ASSERT_EQ(image.h, c.h);
+    for (auto [px, py] : c.bars) {
+      const uint8_t* p = image.at(px, py);
+      EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{0x3a, 0x08, 0x0c})) << px << "," << py;
+    }
+    const uint8_t* centre = image.at(c.w / 2, c.h / 2);
+    EXPECT_NE((std::vector<int>{centre[0], centre[1], centre[2]}), (std::vector<int>{0x3a, 0x08, 0x0c}));
+  }
+}
+
+TEST(Window, AScriptedPressOfAMissingButtonEndsWithOneLineAndStatus2) {
+  PrivateX x;
+  NEED_X(x);
+  const std::string script = scratch("missing.txt");
+  std::ofstream(script) << "0.1 press fight\n";  // a menu button, pressed in a game scene
+  const Outcome o = run(display(x), "--scene GamePlay --size 360x640 --script " + script);
+  fs::remove(script);
+  EXPECT_EQ(o.status, 2);
+  ASSERT_EQ(o.errLines().size(), 1u) << o.err;
+  EXPECT_NE(o.err.find("script line 1: no button \"fight\""), std::string::npos) << o.err;
+}
+
+}  // namespace
+}  // namespace baucua::test
