@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/scene_kit.h"
 #include "app/scenes.h"
 #include "menu/movement_ctrl.h"
 #include "menu/rotate_ctrl.h"
@@ -28,15 +29,8 @@ constexpr float kWalkerSize = 1.0f;
 constexpr float kWalkerBody = 0.7f;
 
 ObjectId picture(World& w, std::string name, const char* stem, Vec3 at, float width, float height) {
-  ObjectId id = w.create(std::move(name));
-  engine::Object& o = w.at(id);
-  o.tag = kTag;
-  o.position = at;
-  o.width = width;
-  o.height = height;
-  o.layer = kDecorLayer;
-  o.hasImage = true;
-  o.picture = w.picture(stem);
+  const ObjectId id = addImage(w, std::move(name), stem, at, width, height, kDecorLayer);
+  w.at(id).tag = kTag;
   return id;
 }
 

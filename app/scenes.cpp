@@ -5,6 +5,7 @@
 
 #include "app/decorations.h"
 #include "app/result_panel.h"
+#include "app/scene_kit.h"
 #include "app/sound_synth.h"
 #include "dice_table/turn_ctrl.h"
 #include "menu/menu_ctrl.h"
@@ -21,18 +22,6 @@ constexpr std::array<const char*, 6> kAnimalStems{"bau", "cua", "tom", "ca", "ga
 // Draw layers, back to front.
 enum Layer : int { kBackground = 0, kTable = 10, kDice = 20, kBowl = 30, kPanel = 40, kPanelContent = 45, kUi = 50 };
 
-ObjectId image(World& w, std::string name, const char* stem, Vec3 at, float width, float height, int layer) {
-  ObjectId id = w.create(std::move(name));
-  engine::Object& o = w.at(id);
-  o.position = at;
-  o.width = width;
-  o.height = height;
-  o.layer = layer;
-  o.hasImage = true;
-  o.picture = w.picture(stem);
-  return id;
-}
-
 ObjectId label(World& w, std::string name, Vec3 at, float width, float height, engine::Label text,
                ObjectId parent) {
   ObjectId id = w.create(std::move(name));
@@ -47,7 +36,7 @@ ObjectId label(World& w, std::string name, Vec3 at, float width, float height, e
 }
 
 ObjectId button(World& w, std::string name, const char* stem, Vec3 at, float size) {
-  return image(w, std::move(name), stem, at, size, size, kUi);
+  return addImage(w, std::move(name), stem, at, size, size, kUi);
 }
 
 // Starts the background music once the scene has started, so that a copy
@@ -76,18 +65,18 @@ void addBackgroundMusic(World& w) {
 void wireTurnCtrl(World& w, TurnCtrl& c, Vec3 plate, float plateSize, float dieSize,
                   const std::array<Vec3, 3>& cells, float cellSize, ObjectId cellParent) {
   const float r = plateSize * 0.2f;
-  c.disks = image(w, "disks", "tray", plate, plateSize * 1.12f, plateSize * 1.12f, kTable);
-  c.disk = image(w, "disk", "plate", plate, plateSize, plateSize, kTable + 1);
+  c.disks = addImage(w, "disks", "tray", plate, plateSize * 1.12f, plateSize * 1.12f, kTable);
+  c.disk = addImage(w, "disk", "plate", plate, plateSize, plateSize, kTable + 1);
   const std::array<Vec3, 3> diceAt{Vec3{plate.x - r, plate.y + r * 0.62f, 0}, Vec3{plate.x + r, plate.y + r * 0.62f, 0},
                                    Vec3{plate.x, plate.y - r * 0.95f, 0}};
   for (size_t i = 0; i < 3; ++i) {
-    c.listDices[i] = image(w, "die" + std::to_string(i), "die_bau", diceAt[i], dieSize, dieSize, kDice);
+    c.listDices[i] = addImage(w, "die" + std::to_string(i), "die_bau", diceAt[i], dieSize, dieSize, kDice);
     c.listSaveResult[i] =
-        image(w, "result" + std::to_string(i), "result_empty", cells[i], cellSize, cellSize, kPanelContent);
+        addImage(w, "result" + std::to_string(i), "result_empty", cells[i], cellSize, cellSize, kPanelContent);
     w.at(c.listSaveResult[i]).parent = cellParent;
   }
   // The bowl covers the plate and the dice when the scene starts.
-  c.bowl = image(w, "bowl", "bowl", plate, plateSize * 1.06f, plateSize * 1.06f, kBowl);
+  c.bowl = addImage(w, "bowl", "bowl", plate, plateSize * 1.06f, plateSize * 1.06f, kBowl);
 
   for (size_t a = 0; a < 6; ++a) {
     c.diceIMG[a] = w.picture(std::string("die_") + kAnimalStems[a]);
@@ -107,15 +96,15 @@ void wireTurnCtrl(World& w, TurnCtrl& c, Vec3 plate, float plateSize, float dieS
 }
 
 void buildGame2019(World& w) {
-  image(w, "background", "bg_2019", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
+  addImage(w, "background", "bg_2019", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
   ObjectId self = w.create("Game2019Ctrl");
   auto& c = w.add<Game2019Ctrl>(self);
 
   const Vec3 panelAt{0, -6.3f, 0};
-  c.betCanvas = image(w, "betCanvas", "bet_board", panelAt, 10.2f, 6.4f, kPanel);
-  c.rsCanvas = image(w, "rsCanvas", "result_panel", panelAt, 10.2f, 6.4f, kPanel);
+  c.betCanvas = addImage(w, "betCanvas", "bet_board", panelAt, 10.2f, 6.4f, kPanel);
+  c.rsCanvas = addImage(w, "rsCanvas", "result_panel", panelAt, 10.2f, 6.4f, kPanel);
   for (ObjectId p : {c.betCanvas, c.rsCanvas}) w.at(p).isPanel = true;
   w.at(c.betCanvas).shown = false;  // the scene starts closed: the result panel is up
 
@@ -136,7 +125,7 @@ void buildGame2019(World& w) {
 }
 
 void buildGamePlay(World& w) {
-  image(w, "background", "bg_game", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
+  addImage(w, "background", "bg_game", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
   ObjectId self = w.create("GamePlayCtrl");
@@ -152,7 +141,7 @@ void buildGamePlay(World& w) {
 }
 
 void buildMenu(World& w) {
-  image(w, "background", "bg_menu", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
+  addImage(w, "background", "bg_menu", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
   label(w, "title", {0, 5.1f, 0}, 9.0f, 2.0f, {"Bầu Cua Tôm Cá", 0.86f, 0xffd54fff, true}, {});
@@ -163,7 +152,7 @@ void buildMenu(World& w) {
   m.soundOffSpr = w.picture("menu_sound_off");
 
   auto wide = [&](const char* name, const char* stem, float y, const char* text) {
-    ObjectId id = image(w, name, stem, {0, y, 0}, 5.6f, 1.6f, kUi);
+    ObjectId id = addImage(w, name, stem, {0, y, 0}, 5.6f, 1.6f, kUi);
     w.at(id).label = {text, 0.6f, 0xfff3d6ff, true, 0.55f};  // clear of the icon on the left
     return id;
   };
