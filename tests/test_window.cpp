@@ -192,7 +192,7 @@ Outcome run(const std::string& env, const std::string& args) {
     return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
   }();
   const std::string errPath = scratch("err.txt");
-  const std::string cmd = "env -u WAYLAND_DISPLAY " + env + " SDL_AUDIODRIVER=dummy " + sanitizer + " " +
+  const std::string cmd = "env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + env + " " + sanitizer + " " +
                           BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
   const int raw = std::system(cmd.c_str());
   Outcome o;
@@ -393,6 +393,19 @@ TEST(Window, AScriptedPressOfAMissingButtonEndsWithOneLineAndStatus2) {
   EXPECT_EQ(o.status, 2);
   ASSERT_EQ(o.errLines().size(), 1u) << o.err;
   EXPECT_NE(o.err.find("script line 1: no button \"fight\""), std::string::npos) << o.err;
+}
+
+TEST(Window, WithoutASoundDeviceTheGamePlaysSilentAfterOneWarning) {
+  PrivateX x;
+  NEED_X(x);
+  // An ALSA card that no machine has: the sound library fails to open it.
+  const std::string shot = scratch("silent.png");
+  const Outcome o =
+      run(display(x) + " SDL_AUDIODRIVER=alsa AUDIODEV=hw:97", "--scene GamePlay --size 360x640 --screenshot " + shot);
+  fs::remove(shot);
+  EXPECT_EQ(o.status, 0) << o.err;
+  ASSERT_EQ(o.errLines().size(), 1u) << o.err;
+  EXPECT_NE(o.err.find("no sound"), std::string::npos) << o.err;
 }
 
 }  // namespace

@@ -2,9 +2,23 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 namespace engine::sdl {
 namespace {
+
+// ALSA's library writes its own lines to standard error when a machine has
+// no sound card, before SDL can report the one failure we print. SDL loads
+// libasound by name at run time; loading it first lets us quiet it.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void silenceAlsaErrors() {
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);  // kept for the process's life
+  if (!alsa) return;
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
+}
 
 constexpr int kChannels = 32;  // grows when every channel is busy
 constexpr int kChunkFrames = 1024;  // frames a mix, about 23 ms: the added latency
@@ -12,6 +26,7 @@ constexpr int kChunkFrames = 1024;  // frames a mix, about 23 ms: the added late
 }  // namespace
 
 std::unique_ptr<MixerAudio> MixerAudio::open(const Audio& audio, std::string& error) {
+  silenceAlsaErrors();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
     return nullptr;
