@@ -184,15 +184,16 @@ std::string keepGlDriverLoaded() {
 }
 
 // Runs the game with `env` (env(1) words: "-u NAME" or "NAME=VALUE") and
-// `args`; standard output is dropped.
-Outcome run(const std::string& env, const std::string& args) {
+// `args`; standard output is dropped. The sound goes to SDL's dummy device
+// unless `dummyAudio` is false.
+Outcome run(const std::string& env, const std::string& args, bool dummyAudio = true) {
   static const std::string sanitizer = [] {
     const std::string path = scratch("lsan.supp");
     std::ofstream(path) << kSystemLeaks;
     return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
   }();
   const std::string errPath = scratch("err.txt");
-  const std::string cmd = "env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy " + env + " " + sanitizer + " " +
+  const std::string cmd = "env -u WAYLAND_DISPLAY " + env + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
                           BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
   const int raw = std::system(cmd.c_str());
   Outcome o;
@@ -401,7 +402,8 @@ TEST(Window, WithoutASoundDeviceTheGamePlaysSilentAfterOneWarning) {
   // An ALSA card that no machine has: the sound library fails to open it.
   const std::string shot = scratch("silent.png");
   const Outcome o =
-      run(display(x) + " SDL_AUDIODRIVER=alsa AUDIODEV=hw:97", "--scene GamePlay --size 360x640 --screenshot " + shot);
+      run(display(x) + " SDL_AUDIODRIVER=alsa AUDIODEV=hw:97", "--scene GamePlay --size 360x640 --screenshot " + shot,
+          false);
   fs::remove(shot);
   EXPECT_EQ(o.status, 0) << o.err;
   ASSERT_EQ(o.errLines().size(), 1u) << o.err;
