@@ -133,7 +133,7 @@ void buildGamePlay(World& w) {
 
   const std::array<Vec3, 3> cells{Vec3{-2.0f, 6.3f, 0}, Vec3{0, 6.3f, 0}, Vec3{2.0f, 6.3f, 0}};
   wireTurnCtrl(w, c, {0, 1.7f, 0}, 6.4f, 1.85f, cells, 1.7f, {});
-  label(w, "rowTitle", {0, 7.65f, 0}, 5.0f, 0.6f, {"Ván trước", 0.42f, 0xffd54fff, true}, {});
+  label(w, "rowTitle", {0, 7.65f, 0}, 5.0f, 0.6f, {"Kết quả", 0.42f, 0xffd54fff, true}, {});
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -3.4f, 0}, 2.4f);
   w.bind(c.openBtn, "play", [&c] { c.playClick(); });
