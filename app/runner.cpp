@@ -49,19 +49,19 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   addScenes(world);
 
   if (!world.hasScene(opt.scene)) {
-    err << "unknown scene \"" << opt.scene << "\"; the scenes are " << sceneList(world) << "\n";
+    err << "baucua: unknown scene \"" << opt.scene << "\"; the scenes are " << sceneList(world) << "\n";
     return 2;
   }
   if (!(opt.dt > 0) || opt.dt > 1) {
-    err << "--dt must be a number of seconds above 0 and at most 1\n";
+    err << "baucua: --dt must be a number of seconds above 0 and at most 1\n";
     return 2;
   }
   if (opt.dumpEvery && !(*opt.dumpEvery > 0)) {
-    err << "--dump-every must be a number of seconds above 0\n";
+    err << "baucua: --dump-every must be a number of seconds above 0\n";
     return 2;
   }
   if (opt.seconds && !(*opt.seconds >= 0)) {
-    err << "--seconds must be a non-negative number of seconds\n";
+    err << "baucua: --seconds must be a non-negative number of seconds\n";
     return 2;
   }
 
@@ -69,7 +69,7 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   if (!opt.script.empty()) {
     script = loadScript(opt.script);
     if (!script.error.empty()) {
-      err << script.error << "\n";
+      err << "baucua: " << script.error << "\n";
       return 2;
     }
   }
@@ -85,14 +85,14 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
     for (; next < script.events.size() && script.events[next].time <= frameTime + kTimeSlack; ++next) {
       const ScriptEvent& e = script.events[next];
       if (!world.queuePress(e.button)) {
-        err << "script line " << e.line << ": no button \"" << e.button << "\" in scene \"" << world.sceneName()
+        err << "baucua: script line " << e.line << ": no button \"" << e.button << "\" in scene \"" << world.sceneName()
             << "\" at " << e.time << " s\n";
         return 2;
       }
     }
     world.step(opt.dt);
     if (!failure.empty()) {
-      err << failure << "\n";
+      err << "baucua: " << failure << "\n";
       return 1;
     }
     if (opt.dumpEvery && world.time() + kTimeSlack >= nextDump) {
