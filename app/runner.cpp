@@ -28,12 +28,6 @@ class BufferLog final : public engine::LogSink {
   std::string& out_;
 };
 
-std::string sceneList(const engine::World& w) {
-  std::string names;
-  for (const auto& n : w.sceneNames()) names += (names.empty() ? "\"" : ", \"") + n + "\"";
-  return names;
-}
-
 }  // namespace
 
 int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
@@ -49,7 +43,7 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   addScenes(world);
 
   if (!world.hasScene(opt.scene)) {
-    err << "baucua: unknown scene \"" << opt.scene << "\"; the scenes are " << sceneList(world) << "\n";
+    err << "baucua: unknown scene \"" << opt.scene << "\"; the scenes are " << quotedSceneNames(world) << "\n";
     return 2;
   }
   if (!(opt.dt > 0) || opt.dt > 1) {

@@ -182,6 +182,12 @@ constexpr const char* kPictureStems[] = {
 
 std::span<const char* const> pictureStems() { return kPictureStems; }
 
+std::string quotedSceneNames(const World& world) {
+  std::string names;
+  for (const auto& n : world.sceneNames()) names += (names.empty() ? "\"" : ", \"") + n + "\"";
+  return names;
+}
+
 void addScenes(World& world) {
   world.addScene(kMenuScene, buildMenu);
   world.addScene(kScene2019, buildGame2019);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "engine/world.h"
 
@@ -18,6 +19,9 @@ inline constexpr const char* kSceneGamePlay = "GamePlay";
 
 // Registers "MenuScene", "20192020" and "GamePlay" and their clips.
 void addScenes(engine::World& world);
+
+// The scene names for messages: "MenuScene", "20192020", "GamePlay".
+std::string quotedSceneNames(const engine::World& world);
 
 // The file stem of every picture any scene shows (assets/STEM.svg), so a
 // backend can check and load them all before the first frame.

@@ -83,12 +83,6 @@ bool readFile(const std::string& path, std::string& out, std::string& why) {
   return true;
 }
 
-std::string sceneList(const engine::World& w) {
-  std::string names;
-  for (const auto& n : w.sceneNames()) names += (names.empty() ? "\"" : ", \"") + n + "\"";
-  return names;
-}
-
 // Everything SDL, released in the reverse order of making.
 struct Session {
   engine::World& world;
@@ -178,7 +172,7 @@ int runWindow(const Options& o, engine::RandomSource& random, std::ostream& out,
   addScenes(world);
 
   const std::string scene = o.run.scene.empty() ? kMenuScene : o.run.scene;
-  if (!world.hasScene(scene)) return fail("unknown scene \"" + scene + "\"; the scenes are " + sceneList(world));
+  if (!world.hasScene(scene)) return fail("unknown scene \"" + scene + "\"; the scenes are " + quotedSceneNames(world));
   if (o.run.seconds || o.run.dump || o.run.dumpEvery)
     return fail("--seconds, --dump and --dump-every work only with --headless");
   const bool bench = o.benchFrames.has_value();
