@@ -1,0 +1,132 @@
+#!/usr/bin/env bash
+# Builds the game's libraries for WebAssembly from Debian 12's source
+# packages with Debian's emscripten, as static libraries, into a cache
+# outside the build tree. Prints the prefix on standard output; the build's
+# own output goes to a log beside it.
+#
+#   tools/web/build-deps.sh            # build what is missing, print the prefix
+#   tools/web/build-deps.sh --key      # print only the cache key
+#
+# The cache key comes from the source package versions, emscripten's version
+# and this script (which holds every option), so a change to any of them
+# builds a fresh prefix and an unchanged one is used as it is.
+# Environment: XDG_CACHE_HOME (default ~/.cache), JOBS (default nproc).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype box2d libsodium nlohmann-json3)
+cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/baucua/web-deps
+jobs=${JOBS:-$(nproc)}
+export NODE_PATH=/usr/share/nodejs
+
+fail() { echo "baucua: $*" >&2; exit 1; }
+command -v emcmake >/dev/null || fail "emscripten is missing; run tools/web/install-deps.sh"
+
+versions() {
+  for p in "${sources[@]}"; do
+    v=$(apt-cache showsrc "$p" 2>/dev/null | sed -n 's/^Version: //p' | sort -V | tail -1)
+    [ -n "$v" ] || fail "no source package $p; run tools/web/install-deps.sh (it adds the deb-src entry)"
+    echo "$p $v"
+  done
+  echo "emscripten $(dpkg-query -W -f='${Version}' emscripten)"
+}
+
+key=$( { versions; cat "$0"; } | sha256sum | cut -c1-16)
+if [ "${1:-}" = "--key" ]; then echo "$key"; exit 0; fi
+prefix=$cache_root/$key
+if [ -f "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
+
+mkdir -p "$cache_root"
+exec 9>"$cache_root/.lock"
+flock 9
+if [ -f "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
+
+work=$cache_root/work-$key
+rm -rf "$work" "$prefix"
+mkdir -p "$work/src" "$prefix"
+log=$cache_root/$key.log
+: >"$log"
+echo "building the web libraries into $prefix (log: $log); the first time takes several minutes" >&2
+
+fetch() {  # package -> prints its source folder
+  (cd "$work/src" && apt-get source -qq "$1" >>"$log" 2>&1) || fail "apt-get source $1 failed; see $log"
+  find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | head -1
+}
+
+cmake_build() {  # name source-dir options...
+  local name=$1 src=$2; shift 2
+  local b=$work/build-$name
+  {
+    emcmake cmake -S "$src" -B "$b" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+      -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
+      cmake --build "$b" -j "$jobs" && cmake --install "$b"
+  } >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >>"$log"; fail "building $name failed; see $log"; }
+  cat "$work/$name.log" >>"$log"
+  echo "  $name done" >&2
+}
+
+build_sdl2() {
+  cmake_build sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+}
+
+build_freetype() {
+  cmake_build freetype "$(fetch freetype freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+    -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
+}
+
+build_box2d() {
+  cmake_build box2d "$(fetch box2d box2d)" -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF \
+    -DBOX2D_BUILD_DOCS=OFF
+}
+
+build_json() {
+  cmake_build json "$(fetch nlohmann-json3 nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
+}
+
+build_sodium() {
+  local src
+  src=$(fetch libsodium libsodium)
+  {
+    cd "$src" && autoreconf -fi &&
+      emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared \
+        --enable-minimal --without-pthreads --disable-ssp --disable-asm &&
+      emmake make -j "$jobs" && emmake make install
+  } >"$work/sodium.log" 2>&1 || { cat "$work/sodium.log" >>"$log"; fail "building libsodium failed; see $log"; }
+  cat "$work/sodium.log" >>"$log"
+  echo "  libsodium done" >&2
+}
+
+build_sdl_libraries() {
+  cmake_build sdl2-image "$(fetch libsdl2-image libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF \
+    -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
+    -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_GIF=OFF \
+    -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
+    -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF \
+    -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF &
+  local image=$!
+  cmake_build sdl2-mixer "$(fetch libsdl2-mixer libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON \
+    -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
+    -DSDL2MIXER_VORBIS=OFF &
+  local mixer=$!
+  cmake_build sdl2-ttf "$(fetch libsdl2-ttf libsdl2-ttf)" -DSDL2TTF_VENDORED=OFF -DSDL2TTF_HARFBUZZ=OFF \
+    -DSDL2TTF_SAMPLES=OFF &
+  local ttf=$!
+  wait $image && wait $mixer && wait $ttf
+}
+
+# SDL2's configure step is long and runs on one core: the libraries that do
+# not need it build beside it.
+build_sdl2 &
+sdl=$!
+build_freetype & ft=$!
+build_box2d & b2=$!
+build_json & js=$!
+build_sodium & na=$!
+wait $ft && wait $b2 && wait $js && wait $na && wait $sdl || fail "a web library failed to build; see $log"
+build_sdl_libraries || fail "a web library failed to build; see $log"
+
+versions >"$prefix/versions.txt"
+rm -rf "$work"
+touch "$prefix/.complete"
+echo "$prefix"
