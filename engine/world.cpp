@@ -215,17 +215,21 @@ void World::runTimers() {
 // ---- Contacts
 
 void World::collisionBegin(ObjectId a, ObjectId b) {
-  for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}})
-    if (Object* o = get(self))
+  // Pairs, not structured bindings: clang 14 (the web build's) cannot
+  // capture those in a lambda.
+  for (const std::pair<ObjectId, ObjectId>& p : {std::pair{a, b}, std::pair{b, a}})
+    if (Object* o = get(p.first))
       for (size_t i = 0; i < o->behaviours.size(); ++i)
-        guarded("collision", [&] { o->behaviours[i]->collisionBegin(other); });
+        guarded("collision", [&] { o->behaviours[i]->collisionBegin(p.second); });
 }
 
 void World::collisionEnd(ObjectId a, ObjectId b) {
-  for (auto [self, other] : {std::pair{a, b}, std::pair{b, a}})
-    if (Object* o = get(self))
+  // Pairs, not structured bindings: clang 14 (the web build's) cannot
+  // capture those in a lambda.
+  for (const std::pair<ObjectId, ObjectId>& p : {std::pair{a, b}, std::pair{b, a}})
+    if (Object* o = get(p.first))
       for (size_t i = 0; i < o->behaviours.size(); ++i)
-        guarded("collision", [&] { o->behaviours[i]->collisionEnd(other); });
+        guarded("collision", [&] { o->behaviours[i]->collisionEnd(p.second); });
 }
 
 // ---- Frame loop

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+#endif
 
 namespace engine::sdl {
 namespace {
@@ -10,6 +12,9 @@ namespace {
 // ALSA's library writes its own lines to standard error when a machine has
 // no sound card, before SDL can report the one failure we print. SDL loads
 // libasound by name at run time; loading it first lets us quiet it.
+#ifdef __EMSCRIPTEN__
+void silenceAlsaErrors() {}  // a browser has no ALSA, and its dlopen aborts
+#else
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 
 void silenceAlsaErrors() {
@@ -19,6 +24,7 @@ void silenceAlsaErrors() {
   if (!alsa) return;
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(quietAlsa);
 }
+#endif
 
 constexpr int kChannels = 32;  // grows when every channel is busy
 constexpr int kChunkFrames = 1024;  // frames a mix, about 23 ms: the added latency

@@ -34,7 +34,11 @@ SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
 SceneRenderer::SceneRenderer(float worldWidth, float worldHeight)
     : worldWidth_(worldWidth), worldHeight_(worldHeight) {
   warn_ = [](std::string_view line) { std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); };
+#ifdef __EMSCRIPTEN__
+  threads_ = 0;  // a page without cross-origin isolation has one thread
+#else
   threads_ = std::max(1u, std::thread::hardware_concurrency()) - 1;
+#endif
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -190,6 +194,11 @@ void SceneRenderer::adopt(const std::vector<Wanted>& wanted, std::vector<RasterJ
 }
 
 void SceneRenderer::prefetch(const World& world, int pixelWidth, int pixelHeight) {
+#ifdef __EMSCRIPTEN__
+  // No thread to work beside the caller: the first frame rasterises.
+  (void)world, (void)pixelWidth, (void)pixelHeight;
+  return;
+#endif
   if (prefetcher_.joinable()) return;
   const View v = View::fit(pixelWidth, pixelHeight, worldWidth_, worldHeight_);
   collectMissing(world, v, prefetchWanted_, 0);
