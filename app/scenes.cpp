@@ -140,7 +140,7 @@ void buildGamePlay(World& w) {
   addDecorations(w, kSceneGamePlay);
 }
 
-void buildMenu(World& w) {
+void buildMenu(World& w, const SceneOptions& options) {
   addImage(w, "background", "bg_menu", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
@@ -161,10 +161,12 @@ void buildMenu(World& w) {
   ObjectId fight = wide("fightBtn", "menu_fight", -2.6f, "Đối kháng");
   w.bind(fight, "fight", [&m] { m.fightClick(); });
 
-  m.soundBtn = button(w, "soundBtn", "menu_sound_on", {-1.4f, -4.9f, 0}, 1.6f);
+  m.soundBtn = button(w, "soundBtn", "menu_sound_on", {options.exitButton ? -1.4f : 0.0f, -4.9f, 0}, 1.6f);
   w.bind(m.soundBtn, "sound", [&m] { m.volClick(); });
-  ObjectId exit = button(w, "exitBtn", "menu_exit", {1.4f, -4.9f, 0}, 1.6f);
-  w.bind(exit, "exit", [&m] { m.exitClick(); });
+  if (options.exitButton) {
+    ObjectId exit = button(w, "exitBtn", "menu_exit", {1.4f, -4.9f, 0}, 1.6f);
+    w.bind(exit, "exit", [&m] { m.exitClick(); });
+  }
   addDecorations(w, kMenuScene);
 }
 
@@ -188,8 +190,8 @@ std::string quotedSceneNames(const World& world) {
   return names;
 }
 
-void addScenes(World& world) {
-  world.addScene(kMenuScene, buildMenu);
+void addScenes(World& world, const SceneOptions& options) {
+  world.addScene(kMenuScene, [options](World& w) { buildMenu(w, options); });
   world.addScene(kScene2019, buildGame2019);
   world.addScene(kSceneGamePlay, buildGamePlay);
 }

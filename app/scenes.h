@@ -17,8 +17,15 @@ inline constexpr const char* kMenuScene = "MenuScene";
 inline constexpr const char* kScene2019 = "20192020";
 inline constexpr const char* kSceneGamePlay = "GamePlay";
 
+// What differs between the platforms' scenes.
+struct SceneOptions {
+  // The menu's exit button; off where the program cannot end itself (a web
+  // page), and then the sound button takes the middle.
+  bool exitButton = true;
+};
+
 // Registers "MenuScene", "20192020" and "GamePlay" and their clips.
-void addScenes(engine::World& world);
+void addScenes(engine::World& world, const SceneOptions& options = {});
 
 // The scene names for messages: "MenuScene", "20192020", "GamePlay".
 std::string quotedSceneNames(const engine::World& world);
