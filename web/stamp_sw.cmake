@@ -1,0 +1,17 @@
+# Writes SITE/sw.js from TEMPLATE: @FILES@ becomes the list of FILES (names
+# in the site, separated by commas) and @VERSION@ a digest of their contents.
+string(REPLACE "," ";" FILES "${FILES}")
+set(digests "")
+set(list "")
+foreach(f ${FILES})
+  if(NOT EXISTS "${SITE}/${f}")
+    message(FATAL_ERROR "the site has no ${f}; build the web_site target")
+  endif()
+  file(SHA256 "${SITE}/${f}" d)
+  string(APPEND digests "${d}")
+  string(APPEND list "  './${f}',\n")
+endforeach()
+string(SHA256 version "${digests}")
+string(SUBSTRING "${version}" 0 16 VERSION)
+set(FILES "${list}")
+configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)
