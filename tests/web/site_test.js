@@ -1,0 +1,124 @@
+// The built site in a real browser, played with taps at a phone viewport:
+// the menu, a table's rounds, sound off and on, back to the menu, and a
+// reload with no network. Everything it checks is on screen (screenshots);
+// the page tells it nothing about outcomes.
+//   tools/web/run-node.sh tests/web/site_test.js [SITE_DIR]
+'use strict';
+
+const path = require('path');
+const { PHONE, serve, launch, phoneContext, firstFrameMs } = require('../../tools/web/browser.js');
+const { Pictures } = require('../../tools/web/pictures.js');
+
+const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/site'));
+
+// The world (10.8 x 19.2 units, y up, centred) fitted into the viewport.
+const unit = Math.min(PHONE.width / 10.8, PHONE.height / 19.2);
+const toCss = (x, y) => ({ x: PHONE.width / 2 + x * unit, y: PHONE.height / 2 - y * unit });
+// A screenshot clip: the world rectangle centred on (x, y), w x h units.
+const area = (x, y, w, h) => {
+  const c = toCss(x - w / 2, y + h / 2);
+  return { x: c.x, y: c.y, width: w * unit, height: h * unit };
+};
+
+// Where things are, in world units (app/scenes.cpp).
+const MENU_PLAY = [0, -0.6];
+const MENU_BUTTONS = area(0, -1.6, 5.6, 3.6);   // "Chơi" and "Đối kháng"
+const TABLE_OPEN = [0, -1.55];
+const TABLE_SOUND = [4.3, 8.5];
+const TABLE_BACK = [-4.3, 8.5];
+const PLATE = area(0, 3.6, 5.6, 5.6);
+const DICE = area(0, 3.5, 4.0, 3.4);
+const SOUND_ICON = area(4.3, 8.5, 1.4, 1.4);
+
+const SETTLE_MS = 1200;  // longer than any move the bowl makes
+
+let failures = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  if (!ok) ++failures;
+}
+
+async function main() {
+  const server = await serve(site);
+  const browser = await launch();
+  const pictures = await Pictures.open(browser);
+  const context = await phoneContext(browser);
+  const page = await context.newPage();
+  const errors = [];
+  page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+
+  const shot = (clip) => page.screenshot({ clip });
+  const tap = async ([x, y], settle = SETTLE_MS) => {
+    const c = toCss(x, y);
+    await page.touchscreen.tap(c.x, c.y);
+    await page.waitForTimeout(settle);
+  };
+  const menuShows = async (what) => {
+    await firstFrameMs(page);
+    await page.waitForTimeout(SETTLE_MS);
+    check((await pictures.spread(await shot(MENU_BUTTONS))) > 20, what);
+  };
+
+  try {
+    await page.goto(server.url);
+    await menuShows('the menu appears with its buttons');
+    const menu = await shot(MENU_BUTTONS);
+    const menuPlate = await shot(PLATE);
+
+    await tap(MENU_PLAY);
+    const closed = await shot(PLATE);
+    check((await pictures.difference(menuPlate, closed)) > 0.3, '"Chơi" opens the table');
+
+    await tap(TABLE_OPEN);
+    const open = await shot(PLATE);
+    check((await pictures.difference(closed, open)) > 0.2, 'the play button lifts the bowl');
+    let dice = await shot(DICE);
+    await page.waitForTimeout(300);
+    check((await pictures.difference(dice, await shot(DICE))) < 0.01, 'the dice stay as they are while the bowl is off');
+
+    // A new round shows other dice, unless every die drew its face again
+    // (1 in 216 a round): a few rounds make that vanishingly rare.
+    let changed = false, covered = true;
+    for (let round = 0; round < 4 && !changed; ++round) {
+      await tap(TABLE_OPEN);
+      covered = covered && (await pictures.difference(closed, await shot(PLATE))) < 0.1;
+      await tap(TABLE_OPEN);
+      const next = await shot(DICE);
+      changed = (await pictures.difference(dice, next)) > 0.02;
+      dice = next;
+    }
+    check(covered, 'the play button puts the bowl back over the plate');
+    check(changed, 'the dice pictures change from round to round');
+
+    const soundOn = await shot(SOUND_ICON);
+    await tap(TABLE_SOUND, 400);
+    check((await pictures.difference(soundOn, await shot(SOUND_ICON))) > 0.1, 'the speaker turns sound off');
+    await tap(TABLE_SOUND, 400);
+    check((await pictures.difference(soundOn, await shot(SOUND_ICON))) < 0.02, 'the speaker turns sound back on');
+
+    await tap(TABLE_BACK);
+    check((await pictures.difference(menu, await shot(MENU_BUTTONS))) < 0.05, 'the arrow goes back to the menu');
+
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await server.close();
+    await context.setOffline(true);
+    await page.reload();
+    await menuShows('with no network, a reload still starts the game (service worker)');
+  } catch (e) {
+    check(false, `the run went through (${e.message.split('\n')[0]})`);
+  } finally {
+    check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
+    await browser.close();
+    await server.close().catch(() => {});
+  }
+  if (failures) {
+    console.log(`baucua: ${failures} browser check(s) failed`);
+    process.exit(1);
+  }
+}
+
+main().catch((e) => {
+  console.error(`baucua: the browser test could not run (${e.message})`);
+  process.exit(1);
+});

@@ -1,0 +1,87 @@
+// What the browser test and the benchmark share: a static server for a
+// built site on localhost, Debian's chromium through playwright-core, and a
+// phone-shaped page with touch.
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const CHROMIUM = '/usr/lib/chromium/chromium';
+// A tall phone: CSS pixels, and device pixels per CSS pixel.
+const PHONE = { width: 390, height: 844, scale: 3 };
+
+const TYPES = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+};
+
+// Serves `dir` on a free localhost port. Resolves to { url, close(),
+// requests } where requests counts the files served, by name.
+function serve(dir) {
+  const requests = {};
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
+    const file = path.join(dir, name.endsWith('/') ? name + 'index.html' : name);
+    if (!file.startsWith(path.resolve(dir))) {
+      res.writeHead(403).end();
+      return;
+    }
+    fs.readFile(file, (err, body) => {
+      if (err) {
+        res.writeHead(404).end();
+        return;
+      }
+      requests[path.basename(file)] = (requests[path.basename(file)] || 0) + 1;
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
+                           'Cache-Control': 'no-cache' });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.on('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const sockets = new Set();
+      server.on('connection', (s) => { sockets.add(s); s.on('close', () => sockets.delete(s)); });
+      resolve({
+        url: `http://localhost:${server.address().port}/`,
+        requests,
+        close: () => new Promise((done) => { for (const s of sockets) s.destroy(); server.close(done); }),
+      });
+    });
+  });
+}
+
+// Chromium with WebGL on the CPU (no GPU is needed).
+function launch() {
+  if (!fs.existsSync(CHROMIUM)) throw new Error(`no ${CHROMIUM}; run tools/web/install-deps.sh`);
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
+  });
+}
+
+// A browser context shaped like a tall phone held upright, with touch.
+function phoneContext(browser, phone = PHONE) {
+  return browser.newContext({
+    viewport: { width: phone.width, height: phone.height },
+    deviceScaleFactor: phone.scale,
+    isMobile: true,
+    hasTouch: true,
+  });
+}
+
+// Milliseconds from navigation to the page's first drawn frame (the page
+// marks it); rejects after `timeout` ms.
+async function firstFrameMs(page, timeout = 15000) {
+  await page.waitForFunction(() => performance.getEntriesByName('baucua-first-frame').length > 0, null,
+                             { timeout, polling: 20 });
+  return page.evaluate(() => performance.getEntriesByName('baucua-first-frame')[0].startTime);
+}
+
+module.exports = { PHONE, serve, launch, phoneContext, firstFrameMs };

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Runs a Node script of the browser test or benchmark with playwright-core,
+# installed from the npm registry once into a cache outside the source tree
+# (keyed by tools/web/package.json). The browser is Debian's chromium.
+#   tools/web/run-node.sh SCRIPT [ARGS...]
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+key=$(sha256sum "$here/package.json" | cut -c1-16)
+modules=${XDG_CACHE_HOME:-$HOME/.cache}/baucua/node/$key
+if [ ! -f "$modules/.complete" ]; then
+  mkdir -p "$modules"
+  cp "$here/package.json" "$modules/package.json"
+  echo "installing playwright-core into $modules" >&2
+  (cd "$modules" && npm install --no-audit --no-fund --loglevel=error >&2) ||
+    { echo "baucua: npm install of playwright-core failed; check the network to registry.npmjs.org" >&2; exit 1; }
+  touch "$modules/.complete"
+fi
+[ -x /usr/lib/chromium/chromium ] || { echo "baucua: no /usr/lib/chromium/chromium; run tools/web/install-deps.sh" >&2; exit 1; }
+NODE_PATH=$modules/node_modules exec node "$@"
