@@ -17,6 +17,8 @@ constexpr double kSettleSeconds = 0.2;
 // A picture keeps at most this many sizes (more appear only while its
 // object's scale animates); the least recently used goes first.
 constexpr size_t kMaxSizesPerPicture = 4;
+// Brightness (of 255) of the background drawn beyond the world's edges.
+constexpr uint8_t kEdgeShade = 150;
 
 SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
   if (!s) return nullptr;
@@ -251,6 +253,32 @@ void SceneRenderer::release(double now) {
   });
 }
 
+bool SceneRenderer::coversWorld(const Object& o) const {
+  constexpr float kSlack = 1e-3f;  // world units
+  return o.rotationZ == 0 && std::fabs(o.position.x) < kSlack && std::fabs(o.position.y) < kSlack &&
+         std::fabs(o.width * std::fabs(o.scale.x) - worldWidth_) < kSlack &&
+         std::fabs(o.height * std::fabs(o.scale.y) - worldHeight_) < kSlack;
+}
+
+void SceneRenderer::warmHidden(const World& world, double now) {
+  if (now - viewChangedAt_ < kSettleSeconds) return;  // sizes are still changing
+  missing_.clear();
+  world.forEachObject([&](ObjectId id, const Object& o) {
+    Wanted w;
+    if (world.isShown(id) || !wanted(world, o, view_, w)) return;
+    for (Raster& r : pictures_[size_t(w.picture)].rasters)
+      if (r.width == w.width && r.height == w.height) {
+        r.lastUsed = now;
+        r.viewGeneration = viewGeneration_;
+        return;
+      }
+    if (missing_.empty()) missing_.push_back(w);
+  });
+  if (missing_.empty()) return;
+  rasterise(missing_, jobs_);
+  adopt(missing_, jobs_, now);
+}
+
 void SceneRenderer::updateView(double now) {
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) return;
@@ -308,6 +336,8 @@ void SceneRenderer::draw(const World& world, double now) {
   if (!missing_.empty()) {
     rasterise(missing_, jobs_);
     adopt(missing_, jobs_, now);
+  } else {
+    warmHidden(world, now);
   }
 
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -345,6 +375,15 @@ void SceneRenderer::draw(const World& world, double now) {
     Wanted want;
     if (wanted(world, *o, view_, want))
       if (const Raster* r = findRaster(want.picture, want.width, want.height, now)) {
+        if (fillEdges_ && coversWorld(*o) && (view_.left >= 0.5f || view_.top >= 0.5f)) {
+          const float k = std::max(float(view_.pixelWidth) / w, float(view_.pixelHeight) / h);
+          // Dimmed, so that the edges read as surroundings of the world.
+          SDL_RenderSetClipRect(renderer_, nullptr);
+          SDL_SetTextureColorMod(r->texture, kEdgeShade, kEdgeShade, kEdgeShade);
+          blit(r->texture, centre, w * k, h * k, r->textureWidth, r->textureHeight, 0, 0);
+          SDL_SetTextureColorMod(r->texture, 255, 255, 255);
+          SDL_RenderSetClipRect(renderer_, &clip);
+        }
         const int flip = (o->scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (o->scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
         blit(r->texture, centre, w, h, r->textureWidth, r->textureHeight, o->rotationZ, flip);
       }

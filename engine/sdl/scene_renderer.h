@@ -49,6 +49,12 @@ class SceneRenderer {
   // failure returns false and sets `error` to one line naming the file.
   bool openFonts(const std::string& regular, const std::string& bold, std::string& error);
   void setLetterbox(uint8_t r, uint8_t g, uint8_t b) { letterbox_[0] = r, letterbox_[1] = g, letterbox_[2] = b; }
+  // With fill on, a picture that covers exactly the visible world (a
+  // background: centred, world-sized, unrotated) is also drawn enlarged
+  // behind everything to cover the whole surface, so that the letterbox
+  // shows it rather than a colour. The world itself keeps its shape. Off
+  // by default.
+  void setFillEdges(bool fill) { fillEdges_ = fill; }
   // Where a picture that cannot be drawn is reported, once per picture
   // (default: standard error).
   void setWarningSink(std::function<void(std::string_view)> sink) { warn_ = std::move(sink); }
@@ -60,7 +66,8 @@ class SceneRenderer {
   // The renderer to draw with; textures are made from here on.
   void attach(SDL_Renderer* renderer);
 
-  // Draws without presenting. `now` is a monotonic clock in seconds.
+  // Draws without presenting. `now` is a monotonic clock in seconds. A frame
+  // with no picture to make for what it shows makes one for a hidden object.
   void draw(const World& world, double now);
 
   // The mapping of the last draw.
@@ -110,9 +117,13 @@ class SceneRenderer {
   bool wanted(const World& world, const Object& o, const View& v, Wanted& w);
   // The pictures drawn on view v that have no texture yet (with a renderer).
   void collectMissing(const World& world, const View& v, std::vector<Wanted>& out, double now);
+  // Makes one missing picture of a hidden object and keeps those made from
+  // being released while hidden, so that showing one costs no frame.
+  void warmHidden(const World& world, double now);
   void rasterise(std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs);
   void adopt(const std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs, double now);
   Raster* findRaster(int picture, int width, int height, double now);
+  bool coversWorld(const Object& o) const;
   const LabelTexture* labelTexture(const Label& label, int pixelHeight, int maxWidth, double now);
   void release(double now);
 
@@ -120,6 +131,7 @@ class SceneRenderer {
   std::function<void(std::string_view)> warn_;
   float worldWidth_, worldHeight_;
   uint8_t letterbox_[3] = {0x3a, 0x08, 0x0c};
+  bool fillEdges_ = false;
   _TTF_Font* regular_ = nullptr;
   _TTF_Font* bold_ = nullptr;
   int maxTexture_ = 4096;
