@@ -88,6 +88,7 @@ bool start(WebGame& g) {
   g.world.setErrorSink([](std::string_view text) { std::cerr << "baucua: " << text << std::endl; });
   g.scene = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
   g.scene->setWarningSink([](std::string_view line) { std::cerr << "baucua: " << line << std::endl; });
+  g.scene->setFillEdges(true);  // a phone's screen is seldom 9:16
   for (const char* stem : pictureStems()) {
     std::string text = readText(std::string(kAssets) + "/" + stem + ".svg");
     if (text.find("<svg") == std::string::npos) return failed(std::string("picture ") + stem + " is missing");
