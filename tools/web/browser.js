@@ -66,13 +66,15 @@ function launch() {
   });
 }
 
-// A browser context shaped like a tall phone held upright, with touch.
-function phoneContext(browser, phone = PHONE) {
+// A browser context shaped like a tall phone held upright, with touch;
+// `options` adds to or overrides playwright's context options.
+function phoneContext(browser, options = {}) {
   return browser.newContext({
-    viewport: { width: phone.width, height: phone.height },
-    deviceScaleFactor: phone.scale,
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.scale,
     isMobile: true,
     hasTouch: true,
+    ...options,
   });
 }
 
