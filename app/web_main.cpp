@@ -14,6 +14,7 @@
 
 #include "app/scenes.h"
 #include "app/sound_synth.h"
+#include "app/web_storage.h"
 #include "engine/box2d/box2d_contacts.h"
 #include "engine/random.h"
 #include "engine/sdl/mixer_audio.h"
@@ -29,6 +30,7 @@ constexpr const char* kAssets = "/assets";
 constexpr const char* kFontRegular = "/fonts/DejaVuSans.ttf";
 constexpr const char* kFontBold = "/fonts/DejaVuSans-Bold.ttf";
 constexpr double kMaxStep = 0.25;  // seconds of world time a frame at most
+constexpr double kSaveCheck = 1.0;  // seconds between looks for changed saved files
 
 // The log names each outcome as it is drawn, before the bowl shows it: a
 // page keeps it to itself.
@@ -47,6 +49,7 @@ struct WebGame {
   std::unique_ptr<engine::sdl::SceneRenderer> scene;
   std::unique_ptr<engine::sdl::MixerAudio> audio;
   Uint64 last = 0;
+  double lastSaveCheck = 0;  // seconds of the clock
   bool shown = false;
 };
 
@@ -83,6 +86,7 @@ void openSound(WebGame& g) {
 }
 
 bool start(WebGame& g) {
+  web::mountSaves();
   g.world.setContactHook(g.contacts.get());
   addScenes(g.world, SceneOptions{.exitButton = false});
   g.world.setErrorSink([](std::string_view text) { std::cerr << "baucua: " << text << std::endl; });
@@ -142,7 +146,12 @@ void frame(void* arg) {
   const double dt = std::min(double(now - g.last) / frequency, kMaxStep);
   g.last = now;
   g.world.step(dt);
-  g.scene->draw(g.world, double(now) / frequency);
+  const double clock = double(now) / frequency;
+  if (clock - g.lastSaveCheck >= kSaveCheck) {
+    g.lastSaveCheck = clock;
+    web::flushSavesIfChanged();
+  }
+  g.scene->draw(g.world, clock);
   SDL_RenderPresent(g.renderer);
   if (!g.shown) {
     g.shown = true;
