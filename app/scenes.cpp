@@ -89,9 +89,10 @@ void wireTurnCtrl(World& w, TurnCtrl& c, Vec3 plate, float plateSize, float dieS
   c.openSound = w.audio().clip("open", sound::kOpenSeconds);
   c.closeSound = w.audio().clip("close", sound::kCloseSeconds);
 
-  c.volBtn = button(w, "volBtn", "btn_vol_on", {4.3f, 8.5f, 0}, 1.4f);
+  // 1.5 units: a fingertip (48 CSS pixels) on a phone 360 CSS pixels wide.
+  c.volBtn = button(w, "volBtn", "btn_vol_on", {4.3f, 8.5f, 0}, 1.5f);
   w.bind(c.volBtn, "sound", [&c] { c.nhacClick(); });
-  ObjectId back = button(w, "backBtn", "btn_back", {-4.3f, 8.5f, 0}, 1.4f);
+  ObjectId back = button(w, "backBtn", "btn_back", {-4.3f, 8.5f, 0}, 1.5f);
   w.bind(back, "back", [&c] { c.quayLaiClick(); });
 }
 
