@@ -11,18 +11,24 @@ const { Pictures } = require('../../tools/web/pictures.js');
 
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/site'));
 
-// The world (10.8 x 19.2 units, y up, centred) fitted into the viewport.
-const unit = Math.min(PHONE.width / 10.8, PHONE.height / 19.2);
-const toCss = (x, y) => ({ x: PHONE.width / 2 + x * unit, y: PHONE.height / 2 - y * unit });
-// A screenshot clip: the world rectangle centred on (x, y), w x h units.
-const area = (x, y, w, h) => {
-  const c = toCss(x - w / 2, y + h / 2);
-  return { x: c.x, y: c.y, width: w * unit, height: h * unit };
-};
+// The world (10.8 x 19.2 units, y up, centred) fitted into a viewport of
+// CSS pixels, upright by default.
+function fit(width = PHONE.width, height = PHONE.height) {
+  const unit = Math.min(width / 10.8, height / 19.2);
+  const toCss = (x, y) => ({ x: width / 2 + x * unit, y: height / 2 - y * unit });
+  // A screenshot clip: the world rectangle centred on (x, y), w x h units.
+  const area = (x, y, w, h) => {
+    const c = toCss(x - w / 2, y + h / 2);
+    return { x: c.x, y: c.y, width: w * unit, height: h * unit };
+  };
+  return { toCss, area };
+}
+const { toCss, area } = fit();
 
 // Where things are, in world units (app/scenes.cpp).
 const MENU_PLAY = [0, -0.6];
-const MENU_BUTTONS = area(0, -1.6, 5.6, 3.6);   // "Chơi" and "Đối kháng"
+const BUTTONS = [0, -1.6, 5.6, 3.6];  // the menu's "Chơi" and "Đối kháng"
+const MENU_BUTTONS = area(...BUTTONS);
 const TABLE_OPEN = [0, -1.55];
 const TABLE_SOUND = [4.3, 8.5];
 const TABLE_BACK = [-4.3, 8.5];
@@ -54,10 +60,10 @@ async function main() {
     await page.touchscreen.tap(c.x, c.y);
     await page.waitForTimeout(settle);
   };
-  const menuShows = async (what) => {
+  const menuShows = async (what, buttons = MENU_BUTTONS) => {
     await firstFrameMs(page);
     await page.waitForTimeout(SETTLE_MS);
-    check((await pictures.spread(await shot(MENU_BUTTONS))) > 20, what);
+    check((await pictures.spread(await shot(buttons))) > 20, what);
   };
 
   try {
@@ -65,6 +71,13 @@ async function main() {
     await menuShows('the menu appears with its buttons');
     const menu = await shot(MENU_BUTTONS);
     const menuPlate = await shot(PLATE);
+
+    // Turned on its side, the page redraws the menu at the new size.
+    await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+    await menuShows('turned sideways, the menu is drawn again to fit', fit(PHONE.height, PHONE.width).area(...BUTTONS));
+    await page.setViewportSize({ width: PHONE.width, height: PHONE.height });
+    await page.waitForTimeout(SETTLE_MS);
+    check((await pictures.difference(menu, await shot(MENU_BUTTONS))) < 0.05, 'turned upright again, the menu is as before');
 
     await tap(MENU_PLAY);
     const closed = await shot(PLATE);
