@@ -62,7 +62,7 @@ function launch() {
   if (!fs.existsSync(CHROMIUM)) throw new Error(`no ${CHROMIUM}; run tools/web/install-deps.sh`);
   return chromium.launch({
     executablePath: CHROMIUM,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=user-gesture-required'],
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
 }
 
