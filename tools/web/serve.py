@@ -7,14 +7,23 @@ address on this machine (or forward the port to a phone).
 import argparse
 import functools
 import http.server
+import os
 import sys
 
 
+class Parser(argparse.ArgumentParser):
+    def error(self, message):
+        self.exit(2, f"baucua: {message}; usage: tools/web/serve.py [DIR] [--port N]\n")
+
+
 def main() -> int:
-    p = argparse.ArgumentParser(prog="serve.py", description=__doc__.splitlines()[0])
+    p = Parser(prog="serve.py", description=__doc__.splitlines()[0])
     p.add_argument("dir", nargs="?", default="build-web/site")
     p.add_argument("--port", type=int, default=8080)
     a = p.parse_args()
+    if not os.path.isfile(os.path.join(a.dir, "index.html")):
+        print(f"baucua: no site in {a.dir} (no index.html); run make web", file=sys.stderr)
+        return 2
     handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=a.dir)
     handler.func.extensions_map.update({".wasm": "application/wasm", ".webmanifest": "application/manifest+json"})
     try:
