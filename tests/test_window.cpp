@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/sdl/sdl_window.h"
 #include "engine/sdl/view.h"
 #include "support.h"
 
@@ -131,6 +132,18 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
     });
     EXPECT_GT(controls, 0) << scene;
   }
+}
+
+// The window's keys reach the game as the keys the scenes bind.
+TEST(Window, SdlKeysBecomeTheGamesKeys) {
+  using engine::Key;
+  const std::pair<SDL_Keycode, Key> cases[] = {
+      {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter},        {SDLK_KP_ENTER, Key::KeypadEnter},
+      {SDLK_ESCAPE, Key::Escape}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_AC_BACK, Key::Back},
+      {SDLK_m, Key::M},           {SDLK_f, Key::F},                 {SDLK_a, Key::None},
+      {SDLK_UP, Key::None},
+  };
+  for (const auto& [sdl, key] : cases) EXPECT_EQ(engine::sdl::keyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
 }
 
 // ---- The program
