@@ -1,8 +1,11 @@
 #include "app/game.h"
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "app/controls.h"
+#include "app/excerpt.h"
 #include "app/dump.h"
 #include "app/scenes.h"
 #include "engine/box2d/box2d_contacts.h"
@@ -58,7 +61,7 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
     const ScriptEvent& e = events[nextEvent_];
     if (world_.queuePress(e.button)) continue;
     std::ostringstream line;
-    line << "script line " << e.line << ": no button \"" << e.button << "\" in scene \"" << world_.sceneName()
+    line << "script line " << e.line << ": no button \"" << excerpt(e.button) << "\" in scene \"" << world_.sceneName()
          << "\" at " << e.time << " s; its buttons are " << control::namesInScene(world_);
     frame.stop = true;
     frame.status = 2;
@@ -87,7 +90,10 @@ Frame Game::step(double dt, const FrameInput& input) {
   }
   if (setup_.dumpEvery && world_.time() + kTimeSlack >= nextDump_) {
     if (output_) output_(dumpWorld(world_));
-    while (nextDump_ <= world_.time() + kTimeSlack) nextDump_ += *setup_.dumpEvery;
+    // The next multiple of the interval after now. An interval shorter than
+    // a frame, or too short to move a sum of this size, dumps every frame.
+    const double every = *setup_.dumpEvery;
+    nextDump_ = std::max(nextDump_ + every, (std::floor((world_.time() + kTimeSlack) / every) + 1) * every);
   }
   if (world_.quitRequested()) {
     f.stop = true;

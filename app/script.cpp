@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/excerpt.h"
+
 namespace baucua::app {
 namespace {
 
@@ -26,15 +28,39 @@ std::vector<std::string_view> words(std::string_view s) {
 }
 
 bool parseTime(std::string_view text, double& out) {
+  // strtod also takes hex floats and "infinity"; a script time is a plain decimal.
+  if (text.empty() || text.size() > 64 || text.find_first_not_of("0123456789.+eE-") != std::string_view::npos)
+    return false;
   const std::string s(text);
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(s.c_str(), &end);
   if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0) return false;
-  // strtod also takes hex floats and "infinity"; a script time is a plain decimal.
-  if (s.find_first_not_of("0123456789.+eE-") != std::string::npos) return false;
   out = v;
   return true;
+}
+
+// One line without its comment; false with `error` set when it does not parse.
+bool parseLine(std::string_view raw, int number, Script& script) {
+  std::string_view line = raw;
+  if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  const auto w = words(line);
+  if (w.empty()) return true;
+  while (!raw.empty() && (raw.back() == '\r' || raw.back() == ' ')) raw.remove_suffix(1);
+  const std::string where = "script line " + std::to_string(number);
+  double time = 0;
+  if (w.size() != 3 || w[1] != "press") {
+    script.error = where + " is not \"TIME press BUTTON\": " + excerpt(raw);
+  } else if (!parseTime(w[0], time)) {
+    script.error = where + " has a time that is not a non-negative number of seconds: " + excerpt(raw);
+  } else if (time > kMaxScriptSeconds) {
+    script.error = where + " has a time past the most a run may last (" + std::to_string(int(kMaxScriptSeconds)) +
+                   " s): " + excerpt(raw);
+  } else {
+    script.events.push_back({time, std::string(w[2]), number});
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -42,34 +68,11 @@ bool parseTime(std::string_view text, double& out) {
 Script parseScript(std::string_view text) {
   Script script;
   int number = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
+  for (size_t start = 0; start <= text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    ++number;
+    if (!parseLine(text.substr(start, end - start), ++number, script)) return script;
     start = end + 1;
-    const std::string_view raw = line;
-    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const auto w = words(line);
-    if (w.empty()) {
-      if (end == text.size()) break;
-      continue;
-    }
-    double time = 0;
-    std::string trimmed(raw);
-    while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' ')) trimmed.pop_back();
-    if (w.size() != 3 || w[1] != "press") {
-      script.error = "script line " + std::to_string(number) + " is not \"TIME press BUTTON\": " + trimmed;
-      return script;
-    }
-    if (!parseTime(w[0], time)) {
-      script.error = "script line " + std::to_string(number) +
-                     " has a time that is not a non-negative number of seconds: " + trimmed;
-      return script;
-    }
-    script.events.push_back({time, std::string(w[2]), number});
-    if (end == text.size()) break;
   }
   std::stable_sort(script.events.begin(), script.events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
@@ -80,20 +83,20 @@ Script loadScript(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     Script s;
-    s.error = "cannot read script file " + path + ": it is a folder";
+    s.error = "cannot read script file " + excerpt(path) + ": it is a folder";
     return s;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Script s;
-    s.error = "cannot read script file " + path + ": " + std::strerror(errno);
+    s.error = "cannot read script file " + excerpt(path) + ": " + std::strerror(errno);
     return s;
   }
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) {
     Script s;
-    s.error = "cannot read script file " + path;
+    s.error = "cannot read script file " + excerpt(path);
     return s;
   }
   return parseScript(text.str());

@@ -8,6 +8,10 @@
 
 namespace baucua::app {
 
+// The latest time a script may press at, and the longest a run may last:
+// one day of world time.
+inline constexpr double kMaxScriptSeconds = 86400;
+
 struct ScriptEvent {
   double time = 0;     // seconds of virtual time from the start of the run
   std::string button;  // the control's name: "play", "sound", "back", ...
@@ -20,7 +24,7 @@ struct Script {
 };
 
 // One event a line, "TIME press BUTTON"; '#' starts a comment and blank lines
-// are skipped. TIME is a non-negative decimal number.
+// are skipped. TIME is a decimal number of seconds, 0 to kMaxScriptSeconds.
 Script parseScript(std::string_view text);
 
 // Reads and parses a file; a file that cannot be read is an error.
