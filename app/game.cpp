@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 
-#include "app/controls.h"
 #include "app/excerpt.h"
 #include "app/dump.h"
 #include "app/scenes.h"
+#include "app/script_commands.h"
 #include "engine/box2d/box2d_contacts.h"
 
 namespace baucua::app {
@@ -54,18 +53,17 @@ Frame Game::start() {
   return f;
 }
 
-// A scripted press goes in at the first frame whose time is at or after it.
+// A script line acts at the first frame whose time is at or after its own.
 bool Game::queueScript(double frameEnd, Frame& frame) {
   const auto& events = setup_.script.events;
   for (; nextEvent_ < events.size() && events[nextEvent_].time <= frameEnd + kTimeSlack; ++nextEvent_) {
     const ScriptEvent& e = events[nextEvent_];
-    if (world_.queuePress(e.button)) continue;
-    std::ostringstream line;
-    line << "script line " << e.line << ": no button \"" << excerpt(e.button) << "\" in scene \"" << world_.sceneName()
-         << "\" at " << e.time << " s; its buttons are " << control::namesInScene(world_);
+    const ScriptCommand* command = findScriptCommand(e.verb);
+    std::string why = command ? command->apply(world_, e) : "unknown command \"" + excerpt(e.verb) + "\"";
+    if (why.empty()) continue;
     frame.stop = true;
     frame.status = 2;
-    frame.error = line.str();
+    frame.error = "script line " + std::to_string(e.line) + ": " + why;
     return false;
   }
   return true;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/excerpt.h"
+#include "app/script_commands.h"
 
 namespace baucua::app {
 namespace {
@@ -40,24 +41,50 @@ bool parseTime(std::string_view text, double& out) {
   return true;
 }
 
-// One line without its comment; false with `error` set when it does not parse.
+// The text after the first two words of a line ("TIME VERB "), one blank
+// dropped: what a text command takes as written.
+std::string_view afterVerb(std::string_view line) {
+  size_t i = 0;
+  for (int word = 0; word < 2; ++word) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  }
+  if (i < line.size()) ++i;
+  return line.substr(std::min(i, line.size()));
+}
+
+// One line; false with `error` set when it does not parse.
 bool parseLine(std::string_view raw, int number, Script& script) {
+  while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  const auto all = words(raw);
+  const ScriptCommand* command = all.size() >= 2 ? findScriptCommand(all[1]) : nullptr;
   std::string_view line = raw;
-  if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  if (!(command && command->restIsText))
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
   const auto w = words(line);
   if (w.empty()) return true;
-  while (!raw.empty() && (raw.back() == '\r' || raw.back() == ' ')) raw.remove_suffix(1);
+  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
   const std::string where = "script line " + std::to_string(number);
-  double time = 0;
-  if (w.size() != 3 || w[1] != "press") {
-    script.error = where + " is not \"TIME press BUTTON\": " + excerpt(raw);
-  } else if (!parseTime(w[0], time)) {
+  ScriptEvent e;
+  e.line = number;
+  const int given = int(w.size()) - 2;
+  if (!command || given < command->minWords || (command->maxWords >= 0 && given > command->maxWords)) {
+    script.error = where + " is not " + (command ? std::string("\"") + command->form + "\"" : "one of " + scriptForms()) +
+                   ": " + excerpt(raw);
+  } else if (!parseTime(w[0], e.time)) {
     script.error = where + " has a time that is not a non-negative number of seconds: " + excerpt(raw);
-  } else if (time > kMaxScriptSeconds) {
+  } else if (e.time > kMaxScriptSeconds) {
     script.error = where + " has a time past the most a run may last (" + std::to_string(int(kMaxScriptSeconds)) +
                    " s): " + excerpt(raw);
   } else {
-    script.events.push_back({time, std::string(w[2]), number});
+    e.verb = std::string(w[1]);
+    for (size_t k = 2; k < w.size(); ++k) e.args.emplace_back(w[k]);
+    e.rest = std::string(command->restIsText ? afterVerb(raw) : std::string_view());
+    if (const std::string bad = command->check ? command->check(e) : std::string(); !bad.empty()) {
+      script.error = where + ": " + bad;
+      return false;
+    }
+    script.events.push_back(std::move(e));
     return true;
   }
   return false;
