@@ -1,25 +1,34 @@
-# Bau Cua: see README.md. Every target installs what is missing first.
+# Bau Cua: see README.md. Every target installs what it is missing first.
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build build-asan test bench run clean web web-deps serve-web bench-web test-web
+.PHONY: deps deps-test deps-bench build build-asan test bench run clean web web-deps serve-web bench-web test-web
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh run
 
+deps-test:
+	@tools/install-deps.sh run test
+
+deps-bench:
+	@tools/install-deps.sh run bench
+
+# The game and, where GoogleTest is installed, its tests; the benchmarks
+# are built by `make bench` only.
 build: deps
 	@cmake --preset default >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
-build-asan: deps
+build-asan: deps-test
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-test: build build-asan web
+test: deps-test build build-asan web
 	@ctest --preset default -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 	@tools/web/run-node.sh tests/web/site_test.js build-web/site
 
-bench: build
+bench: deps-bench build
+	@cmake --build --preset default -j $(JOBS) --target benchmarks
 	@bench/run.sh
 
 run: build
