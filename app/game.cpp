@@ -32,7 +32,7 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
       errors_(text);
     }
   });
-  addScenes(world_);
+  addScenes(world_, setup_.scenes);
   if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
 }
 

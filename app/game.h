@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/scenes.h"
 #include "app/script.h"
 #include "engine/input.h"
 #include "engine/random.h"
@@ -29,6 +30,7 @@ struct GameSetup {
   // A handler's failure ends the run with status 1 (scripted and measured
   // runs); otherwise it goes to `errors` and play goes on.
   bool stopOnFailure = true;
+  SceneOptions scenes;  // what the platform's scenes leave out
 };
 
 // What the player did since the last frame.

@@ -42,8 +42,14 @@ double median(std::vector<double> v) {
 
 const char* defaultAssetDir() { return BAUCUA_DEFAULT_ASSETS; }
 
-Shell::Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err)
-    : options_(options), random_(random), out_(out), err_(err), log_(std::make_unique<SilentLog>()) {}
+Shell::Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err,
+             ShellPlatform platform)
+    : options_(options),
+      random_(random),
+      out_(out),
+      err_(err),
+      platform_(platform),
+      log_(std::make_unique<SilentLog>()) {}
 
 Shell::~Shell() {
   if (synth_.joinable()) synth_.join();
@@ -82,6 +88,7 @@ bool Shell::checkOptions() {
   setup.stopOnFailure = timed || bench_;
   if (timed) setup.endTime = (setup.script.events.empty() ? 0.0 : setup.script.events.back().time) + kScriptTail;
   setup.screenshot = !o.screenshot.empty();
+  setup.scenes.exitButton = platform_.canQuit;
   game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
                                  [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
   return true;
@@ -93,12 +100,12 @@ bool Shell::open() {
   if (!assets.error.empty()) return fail(assets.error);
 
   // The sounds take tens of milliseconds to compute: they are made while
-  // the window opens.
-  synth_ = std::thread([this] {
-    openClip_ = sound::synthOpen();
-    closeClip_ = sound::synthClose();
-    music_ = sound::synthMusic();
-  });
+  // the window opens, where there is a thread to make them on.
+#ifdef __EMSCRIPTEN__
+  makeSounds();  // a page without cross-origin isolation has one thread
+#else
+  synth_ = std::thread([this] { makeSounds(); });
+#endif
   // The scene is built first so that its pictures can be rasterised while
   // the window and the renderer are made; its music starts once the mixer
   // is open.
@@ -116,6 +123,7 @@ bool Shell::openRenderer(const Assets& assets) {
   def.vsync = !bench_;
   scene_ = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
   scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
+  scene_->setFillEdges(platform_.fillEdges);
   for (const auto& [stem, text] : assets.pictures) scene_->addPicture(stem, text);
   // Output pixels are window points on most screens; where they are not,
   // the first frame rasterises again at its real size.
@@ -132,10 +140,16 @@ bool Shell::openRenderer(const Assets& assets) {
   return true;
 }
 
+void Shell::makeSounds() {
+  openClip_ = sound::synthOpen();
+  closeClip_ = sound::synthClose();
+  music_ = sound::synthMusic();
+}
+
 void Shell::openSound() {
   std::string why;
   audio_ = engine::sdl::MixerAudio::open(game_->world().audio(), why);
-  synth_.join();
+  if (synth_.joinable()) synth_.join();
   if (!audio_) {
     err_ << "baucua: no sound (" << why << "); playing silent\n";
     return;

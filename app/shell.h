@@ -25,9 +25,19 @@ namespace baucua::app {
 // The picture folder when --assets is not given.
 const char* defaultAssetDir();
 
+// What differs between the platforms a shell runs on.
+struct ShellPlatform {
+  // False in a web page, which cannot end itself: the menu has no exit button.
+  bool canQuit = true;
+  // The background drawn out to the screen's edges, for screens of other
+  // shapes than the world's (phones); off: the letterbox is a plain colour.
+  bool fillEdges = false;
+};
+
 class Shell {
  public:
-  Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err);
+  Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err,
+        ShellPlatform platform = {});
   ~Shell();
   Shell(const Shell&) = delete;
   Shell& operator=(const Shell&) = delete;
@@ -49,6 +59,7 @@ class Shell {
   bool fail(const std::string& line, int status = 2);
   bool checkOptions();
   bool openRenderer(const struct Assets& assets);
+  void makeSounds();
   void openSound();
   void pressAt(float px, float py);
   void recordBench(double frameSeconds);
@@ -57,6 +68,7 @@ class Shell {
   engine::RandomSource& random_;
   std::ostream& out_;
   std::ostream& err_;
+  ShellPlatform platform_;
   int status_ = 0;
   bool bench_ = false;
 

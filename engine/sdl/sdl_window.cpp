@@ -34,6 +34,14 @@ void defaultSize(const WindowDef& def, int& w, int& h) {
 }
 
 bool startVideo(std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // A web page has one video driver, the page's canvas.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  return true;
+#endif
   const char* asked = std::getenv("SDL_VIDEODRIVER");
   const bool picked = asked && *asked;
   if (!picked && !waylandReachable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
