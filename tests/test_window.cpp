@@ -134,6 +134,39 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
   }
 }
 
+// Touch screens: every control at least a fingertip (48 CSS pixels) wide
+// and high on the narrowest phones and on tablets, with the desktop's menu
+// and the web's (no exit button).
+TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
+  constexpr float kFingertip = 48;  // CSS pixels
+  struct Screen {
+    const char* name;
+    int w, h;  // CSS pixels, held upright
+  } screens[] = {{"small phone", 360, 640}, {"narrow tall phone", 360, 800}, {"tall phone", 390, 844},
+                 {"tablet", 768, 1024}};
+  for (const bool exitButton : {true, false})
+    for (const char* scene : {app::kMenuScene, app::kScene2019, app::kSceneGamePlay}) {
+      ScriptedRandom random;
+      RecordingLog log;
+      World w(random, log);
+      app::addScenes(w, {.exitButton = exitButton});
+      w.loadScene(scene);
+      w.step(1.0 / 60);
+      bool exitShown = false;
+      for (const Screen& s : screens) {
+        const View v = View::fit(s.w, s.h, app::kViewWidth, app::kViewHeight);
+        w.forEachObject([&](ObjectId id, const engine::Object& o) {
+          if (o.control.empty() || !o.onPress || !w.isShown(id)) return;
+          exitShown |= o.control == "exit";
+          SCOPED_TRACE(std::string(scene) + " " + o.name + " on a " + s.name);
+          EXPECT_GE(o.width * std::fabs(o.scale.x) * v.pixelsPerUnit, kFingertip);
+          EXPECT_GE(o.height * std::fabs(o.scale.y) * v.pixelsPerUnit, kFingertip);
+        });
+      }
+      if (std::string(scene) == app::kMenuScene) EXPECT_EQ(exitShown, exitButton);
+    }
+}
+
 // The window's keys reach the game as the keys the scenes bind.
 TEST(Window, SdlKeysBecomeTheGamesKeys) {
   using engine::Key;
