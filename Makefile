@@ -40,7 +40,7 @@ web-deps:
 	@tools/web/install-deps.sh
 
 web: web-deps
-	@prefix=$$(tools/web/build-deps.sh) && \
+	@prefix=$$(JOBS=$(JOBS) tools/web/build-deps.sh) && \
 	  BAUCUA_WEB_DEPS=$$prefix cmake --preset web >/dev/null && \
 	  BAUCUA_WEB_DEPS=$$prefix cmake --build --preset web -j $(JOBS)
 
