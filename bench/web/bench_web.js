@@ -102,7 +102,7 @@ async function main() {
     // runs its visits in a row, from fresh contexts.
     const base = await measure(browser, path.join(root, 'baseline'), false);
     const game = await measure(browser, path.join(root, 'site'), true);
-    const kb = (b) => (b / 1024).toFixed(0) + ' KB';
+    const kb = (b) => (b / 1000).toFixed(0) + ' kB';  // 1000 bytes
     const row = (name, g, b, fmt) =>
       console.log(`${name.padEnd(30)} ${fmt(g).padStart(10)} ${fmt(b).padStart(10)} ${(g / b).toFixed(2).padStart(7)}`);
     console.log(`headless chromium, ${PHONE.width}x${PHONE.height} at device scale ${PHONE.scale}, ` +
