@@ -25,23 +25,10 @@ TweenId Tweens::sequence(ObjectId object, std::initializer_list<Move> moves, std
 TweenId Tweens::make(ObjectId object, const Move* moves, size_t count, std::function<void()> done) {
   for (size_t i = 0; i < count; ++i)
     if (!(moves[i].seconds >= 0)) throw std::invalid_argument("a move's duration must be zero or more seconds");
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Tween& t = slots_[index];
-  if (++t.generation == 0) t.generation = 1;
-  t.live = true;
+  Tween t;
   t.object = object;
   for (size_t i = 0; i < count; ++i) t.moves[i] = moves[i];
   t.count = static_cast<uint8_t>(count);
-  t.current = 0;
-  t.elapsed = 0;
-  t.fromSet = false;
   if (world_)
     if (const Object* o = world_->get(object)) {
       t.from = o->position;
@@ -49,34 +36,18 @@ TweenId Tweens::make(ObjectId object, const Move* moves, size_t count, std::func
     }
   t.createdFrame = world_ ? world_->frame() : 0;
   t.done = std::move(done);
-  return TweenId{index, t.generation};
-}
-
-bool Tweens::isRunning(TweenId id) const {
-  return id.index < slots_.size() && slots_[id.index].live && slots_[id.index].generation == id.generation;
-}
-
-void Tweens::kill(TweenId id) {
-  if (isRunning(id)) release(id.index);
-}
-
-void Tweens::release(uint32_t index) {
-  Tween& t = slots_[index];
-  t.live = false;
-  t.done = nullptr;
-  free_.push_back(index);
+  return pool_.emplace(std::move(t));
 }
 
 void Tweens::step(World& world, double dt, uint64_t frame) {
   // Completions may start new tweens, which may reuse freed slots or grow
-  // the list; new ones carry this frame's number and wait for the next.
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (!slots_[i].live || slots_[i].createdFrame >= frame) continue;
-    Tween& t = slots_[i];
+  // the pool; new ones carry this frame's number and wait for the next.
+  pool_.forEach([&](TweenId id, Tween& t) {
+    if (t.createdFrame >= frame) return;
     Object* o = world.get(t.object);
     if (!o) {
-      release(i);
-      continue;
+      pool_.erase(id);
+      return;
     }
     if (!t.fromSet) {
       t.from = o->position;
@@ -103,10 +74,10 @@ void Tweens::step(World& world, double dt, uint64_t frame) {
     }
     if (finished) {
       auto done = std::move(t.done);
-      release(i);  // `t` may be reused from here on
+      pool_.erase(id);  // `t` is gone from here on
       if (done) world.guarded("tween completion", done);
     }
-  }
+  });
 }
 
 }  // namespace engine

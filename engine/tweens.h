@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/slot_pool.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -34,17 +35,16 @@ class Tweens {
   // Throws std::invalid_argument for an empty sequence or more than kMaxMoves.
   TweenId sequence(ObjectId object, std::initializer_list<Move> moves, std::function<void()> done = {});
 
-  bool isRunning(TweenId id) const;
-  void kill(TweenId id);
-  size_t running() const { return slots_.size() - free_.size(); }
+  // Not yet completed, killed or ended with its object.
+  bool isRunning(TweenId id) const { return pool_.isAlive(id); }
+  void kill(TweenId id) { pool_.erase(id); }
+  size_t running() const { return pool_.size(); }
 
   // Called by World::step with the frame number and time step.
   void step(World& world, double dt, uint64_t frame);
 
  private:
   struct Tween {
-    uint32_t generation = 0;
-    bool live = false;
     ObjectId object;
     std::array<Move, kMaxMoves> moves{};
     uint8_t count = 0, current = 0;
@@ -56,12 +56,9 @@ class Tweens {
   };
 
   TweenId make(ObjectId object, const Move* moves, size_t count, std::function<void()> done);
-  void release(uint32_t index);
 
   World* world_ = nullptr;
-  uint64_t frame_ = 0;
-  std::vector<Tween> slots_;
-  std::vector<uint32_t> free_;
+  SlotPool<TweenId, Tween> pool_;
 
   friend class World;
 };

@@ -55,9 +55,9 @@ TEST(Engine, SceneLoadReplacesAllButSurvivorsAndWakesBeforeStarting) {
   EXPECT_EQ(calls, (std::vector<std::string>{"x.awake", "y.awake", "x.start", "y.start"}));
   b.world.dontDestroyOnLoad(b.world.findByName("x"));
   b.world.loadScene("two");
-  EXPECT_TRUE(b.world.findByName("x").isValid());
-  EXPECT_FALSE(b.world.findByName("y").isValid());
-  EXPECT_TRUE(b.world.findByName("z").isValid());
+  EXPECT_FALSE(b.world.findByName("x").isNull());
+  EXPECT_TRUE(b.world.findByName("y").isNull());
+  EXPECT_FALSE(b.world.findByName("z").isNull());
   EXPECT_THROW(b.world.loadScene("three"), std::invalid_argument);
 }
 
@@ -70,7 +70,7 @@ TEST(Engine, SceneLoadDuringAFrameWaitsForItsEnd) {
   EXPECT_FALSE(b.world.queuePress("nope"));
   b.world.step(0.1);
   EXPECT_EQ(b.world.sceneName(), "two");
-  EXPECT_FALSE(b.world.findByName("b").isValid());
+  EXPECT_TRUE(b.world.findByName("b").isNull());
 }
 
 TEST(Engine, SequencesCarryLeftoverTimeAndCallBackFromTheStep) {
@@ -157,7 +157,7 @@ TEST(Engine, AFailingHandlerIsReportedAndTheFrameGoesOn) {
   b.world.step(0.1);
   ASSERT_EQ(b.errors.size(), 1u);
   EXPECT_NE(b.errors[0].find("boom"), std::string::npos);
-  EXPECT_TRUE(b.world.findByName("pressed").isValid());
+  EXPECT_FALSE(b.world.findByName("pressed").isNull());
 }
 
 }  // namespace

@@ -167,8 +167,8 @@ TEST(Turn, OnlyGame2019TogglesItsPanels) {
 
   GameWorld p;
   p.load("GamePlay");
-  EXPECT_FALSE(p.world.findByName("betCanvas").isValid());
-  EXPECT_FALSE(p.world.findByName("rsCanvas").isValid());
+  EXPECT_TRUE(p.world.findByName("betCanvas").isNull());
+  EXPECT_TRUE(p.world.findByName("rsCanvas").isNull());
 }
 
 TEST(Turn, ToggleSoundsPlayThroughThePauseAndDoNotCutEachOtherOff) {
