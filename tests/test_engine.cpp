@@ -35,11 +35,15 @@ TEST(Engine, HandlesToDestroyedObjectsResolveToNothingAndSlotsAreReused) {
   ObjectId a = b.world.create("a");
   b.world.destroy(a);
   ASSERT_NE(b.world.get(a), nullptr) << "destruction waits for the end of the frame";
+  EXPECT_TRUE(b.world.isAlive(a));
   b.world.step(0.1);
   EXPECT_EQ(b.world.get(a), nullptr);
+  EXPECT_FALSE(b.world.isAlive(a));
   ObjectId c = b.world.create("c");
   EXPECT_EQ(c.index, a.index);
-  EXPECT_EQ(b.world.get(a), nullptr) << "an old handle must not reach the slot's new object";
+  EXPECT_TRUE(b.world.isAlive(c));
+  EXPECT_FALSE(b.world.isAlive(a)) << "an old handle must not reach the slot's new object";
+  EXPECT_EQ(b.world.get(a), nullptr);
   EXPECT_THROW(b.world.at(a), std::logic_error);
 }
 
@@ -139,7 +143,9 @@ TEST(Engine, AudioAdvancesUnlessPausedAndOneShotsAreReleasedWhenDone) {
   b.world.setSoundPaused(false);
   b.world.step(0.4);
   EXPECT_NEAR(a.get(music)->position, 0.4, 1e-9);
-  EXPECT_EQ(a.get(shot), nullptr) << "finished one-shot still held";
+  EXPECT_FALSE(a.isAlive(shot)) << "finished one-shot still held";
+  EXPECT_EQ(a.get(shot), nullptr);
+  EXPECT_TRUE(a.isAlive(music));
   b.world.step(0.2);
   EXPECT_NEAR(a.get(music)->position, 0.1, 1e-9) << "the loop wraps";
   EXPECT_THROW(a.play(a.attach(o)), std::logic_error);
