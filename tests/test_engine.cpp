@@ -2,6 +2,8 @@
 // the audio model, on the fixed step.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "support.h"
 
 namespace baucua::test {
@@ -149,6 +151,76 @@ TEST(Engine, AudioAdvancesUnlessPausedAndOneShotsAreReleasedWhenDone) {
   b.world.step(0.2);
   EXPECT_NEAR(a.get(music)->position, 0.1, 1e-9) << "the loop wraps";
   EXPECT_THROW(a.play(a.attach(o)), std::logic_error);
+}
+
+// What a backend was told, per player: started, stopped, paused.
+class RecordingBackend final : public engine::AudioBackend {
+ public:
+  struct Channel {
+    bool playing = false;
+    bool paused = false;
+  };
+  std::map<uint64_t, Channel> channels;  // by handle
+
+  void play(engine::AudioId p, engine::Clip, bool) override { channels[key(p)] = {true, false}; }
+  void stop(engine::AudioId p) override { channels[key(p)].playing = false; }
+  void setPaused(engine::AudioId p, bool paused) override { channels[key(p)].paused = paused; }
+  bool audible(engine::AudioId p) {
+    const Channel& c = channels[key(p)];
+    return c.playing && !c.paused;
+  }
+
+ private:
+  static uint64_t key(engine::AudioId p) { return (uint64_t(p.generation) << 32) | p.index; }
+};
+
+TEST(Engine, TheSoundPauseHoldsEveryPlayerButThoseMarkedToIgnoreIt) {
+  struct Case {
+    const char* name;
+    bool ignorePause;
+    bool startedInPause;  // else started before the pause came on
+    bool ignoreSetInPause = false;
+  };
+  const std::vector<Case> cases{
+      {"music", false, false},
+      {"effect", true, false},
+      {"music started in the pause", false, true},
+      {"effect started in the pause", true, true},
+      {"music told to ignore the pause during it", false, false, true},
+  };
+  Bare b;
+  RecordingBackend backend;
+  engine::Audio& a = b.world.audio();
+  a.setBackend(&backend);
+  const engine::Clip clip = a.clip("loop", 1.0);
+  const ObjectId o = b.world.create("o");
+  std::vector<engine::AudioId> players;
+  for (const Case& c : cases) {
+    players.push_back(a.attach(o));
+    a.setClip(players.back(), clip);
+    a.setLoop(players.back(), true);
+    a.setIgnorePause(players.back(), c.ignorePause);
+    if (!c.startedInPause) a.play(players.back());
+  }
+  b.world.setSoundPaused(true);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (cases[i].startedInPause) a.play(players[i]);
+    if (cases[i].ignoreSetInPause) a.setIgnorePause(players[i], true);
+  }
+  b.world.step(0.1);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const bool heard = cases[i].ignorePause || cases[i].ignoreSetInPause;
+    EXPECT_EQ(backend.audible(players[i]), heard);
+    EXPECT_EQ(a.isAdvancing(*a.get(players[i])), heard);
+  }
+  b.world.setSoundPaused(false);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(backend.audible(players[i])) << "not resumed";
+    EXPECT_TRUE(a.isAdvancing(*a.get(players[i])));
+  }
+  a.setBackend(nullptr);
 }
 
 TEST(Engine, AFailingHandlerIsReportedAndTheFrameGoesOn) {
