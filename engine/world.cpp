@@ -8,11 +8,15 @@ namespace engine {
 namespace {
 // Slack for comparing accumulated frame times with due times.
 constexpr double kTimeSlack = 1e-9;
+// Pending timed calls held without growing the list, so that the calls
+// contacts cancel and re-add do not allocate in a frame.
+constexpr size_t kReservedTimers = 64;
 }  // namespace
 
 World::World(RandomSource& random, LogSink& log) : random_(random), log_(log) {
   errors_ = [](std::string_view text) { std::fprintf(stderr, "%.*s\n", int(text.size()), text.data()); };
   tweens_.world_ = this;
+  timers_.reserve(kReservedTimers);
 }
 
 World::~World() = default;
