@@ -2,6 +2,7 @@
 // the audio model, on the fixed step.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "support.h"
@@ -94,6 +95,43 @@ TEST(Engine, SequencesCarryLeftoverTimeAndCallBackFromTheStep) {
   EXPECT_TRUE(done);
   EXPECT_EQ(b.world.at(o).position, (Vec3{1, 1, 0}));
   EXPECT_THROW(b.world.tweens().sequence(o, {}), std::invalid_argument);
+}
+
+TEST(Engine, ATweenStartedByACompletionTakesTheRestOfThatFrame) {
+  Bare b;
+  ObjectId o = b.world.create("o");
+  engine::Tweens& t = b.world.tweens();
+  std::vector<std::string> calls;
+  t.moveTo(o, {1, 0, 0}, 0.25f, [&] {
+    calls.push_back("first done");
+    t.moveTo(o, {1, 1, 0}, 0.5f);
+    t.moveTo(b.world.create("p"), {0, 1, 0}, 0.02f, [&] { calls.push_back("short done"); });
+    calls.push_back("first returns");
+  });
+  b.world.step(0.1);
+  b.world.step(0.1);
+  b.world.step(0.1);  // the first move ends 0.05 s into this frame
+  EXPECT_NEAR(b.world.at(o).position.y, 0.1, 1e-6) << "the next move did not start where the first ended";
+  EXPECT_EQ(calls, (std::vector<std::string>{"first done", "first returns", "short done"}))
+      << "a move shorter than the time left ends in the same frame, after the callback that made it";
+  EXPECT_EQ(b.world.at(b.world.findByName("p")).position, (Vec3{0, 1, 0}));
+}
+
+TEST(Engine, ACompletionThatRestartsAZeroSecondTweenDoesNotHangTheFrame) {
+  Bare b;
+  ObjectId o = b.world.create("o");
+  int completions = 0;
+  std::function<void()> again = [&] {
+    ++completions;
+    b.world.tweens().moveTo(o, {0, 0, 0}, 0, again);
+  };
+  b.world.tweens().moveTo(o, {0, 0, 0}, 0.05f, again);
+  b.world.step(0.1);
+  const int firstFrame = completions;
+  EXPECT_GT(firstFrame, 1);
+  b.world.step(0.1);
+  EXPECT_GT(completions, firstFrame) << "the loop stopped";
+  EXPECT_EQ(b.world.tweens().running(), 1u);
 }
 
 TEST(Engine, ATweenWhoseObjectIsGoneEndsWithoutCallingBack) {
