@@ -41,7 +41,7 @@ class SlotPool {
   }
 
   bool isAlive(Handle h) const {
-    return h.index < slots_.size() && slots_[h.index].value && slots_[h.index].generation == h.generation;
+    return h.index < slots_.size() && slots_[h.index].generation == h.generation && slots_[h.index].value;
   }
 
   // The value, or nullptr when the handle is not alive. Valid until the pool
