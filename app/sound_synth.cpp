@@ -254,123 +254,209 @@ struct Pluck {
   bool vibrato;
 };
 
-// Renders one Karplus-Strong string into the circular loop buffer. The delay
-// is read with linear interpolation so the pitch can glide (the zither's
-// pressed bend) and waver (its vibrato) without clicks.
-class StringRenderer {
- public:
-  static constexpr int kMaxPeriod = 2048;  // samples; above any period used, bends included
-  static constexpr double kMaxRing = 2.0;  // seconds
+constexpr int kMaxStringPeriod = 2048;  // samples; above any period used, bends included
 
-  void render(MusicBuffer& loop, const Pluck& p, const StringVoice& v, NoiseLcg& noise) {
-    const int loopLen = static_cast<int>(loop.size());
-    const double f0 = midiHz(p.note);
-    const double w0 = 2 * kPi * f0 / kFs;
-    // Loop filter (1 - a) + a z^-1: a FIR rather than a one-pole, so that no
-    // sample waits on the one just before it.
-    const double a = v.loopTap;
+// The pitch of one pluck over time, as the length of its string's delay
+// loop. A pressed bend holds below the note, then glides up to it; the
+// vibrato wavers round the note, deepening from 0.3 s.
+class StringPitch {
+ public:
+  // loopTap: the tap a of the string's loop filter (1 - a) + a z^-1.
+  StringPitch(const Pluck& p, double loopTap) : f0_(midiHz(p.note)), bendFrom_(p.bendFrom), vibrato_(p.vibrato) {
     // Phase delay of the loop filter at the fundamental, taken off the line
     // length so the note is in tune.
-    const double filterDelay = std::atan2(a * std::sin(w0), 1.0 - a + a * std::cos(w0)) / w0;
-    const double g = std::pow(10.0, -3.0 / (v.t60 * f0));
-    const bool varying = p.bendFrom > 0 || p.vibrato;
-    auto delayAt = [&](int i) {
-      const double t = i / kFs;
-      double semis = 0;
-      if (p.bendFrom > 0) {
-        constexpr double kHold = 0.05, kGlide = 0.09;
-        if (t < kHold) {
-          semis = -p.bendFrom;
-        } else if (t < kHold + kGlide) {
-          const double u = (t - kHold) / kGlide;
-          semis = -p.bendFrom * (1.0 - u * u * (3.0 - 2.0 * u));
-        }
+    const double w0 = 2 * kPi * f0_ / kFs;
+    const double a = loopTap;
+    filterDelay_ = std::atan2(a * std::sin(w0), 1.0 - a + a * std::cos(w0)) / w0;
+  }
+  double fundamental() const { return f0_; }  // Hz
+  double filterDelay() const { return filterDelay_; }  // samples
+  bool varies() const { return bendFrom_ > 0 || vibrato_; }
+
+  // The line delay in samples at sample i of the note, in [2, kMaxStringPeriod - 1].
+  double delayAt(int i) const {
+    const double t = i / kFs;
+    double semis = 0;
+    if (bendFrom_ > 0) {
+      constexpr double kHold = 0.05, kGlide = 0.09;
+      if (t < kHold) {
+        semis = -bendFrom_;
+      } else if (t < kHold + kGlide) {
+        const double u = (t - kHold) / kGlide;
+        semis = -bendFrom_ * (1.0 - u * u * (3.0 - 2.0 * u));
       }
-      if (p.vibrato) {
-        const double depth = 0.2 * std::clamp((t - 0.3) / 0.3, 0.0, 1.0);
-        semis += depth * std::sin(2 * kPi * 5.2 * t);
-      }
-      return std::clamp(kFs / (f0 * std::exp2(semis / 12.0)) - filterDelay, 2.0, kMaxPeriod - 1.0);
-    };
+    }
+    if (vibrato_) {
+      const double depth = 0.2 * std::clamp((t - 0.3) / 0.3, 0.0, 1.0);
+      semis += depth * std::sin(2 * kPi * 5.2 * t);
+    }
+    return std::clamp(kFs / (f0_ * std::exp2(semis / 12.0)) - filterDelay_, 2.0, kMaxStringPeriod - 1.0);
+  }
 
-    // The string's output y[j] for j in [0, len), after kMaxPeriod + 2 zero
-    // samples of history. Its start first holds the excitation: one period of
-    // low-passed noise, combed by the pick position (which notches the
-    // harmonics that have a node there).
-    const int len = std::min(samplesFor(p.ring), samplesFor(kMaxRing));
-    std::fill(line_.begin(), line_.begin() + kHistory, 0.0);
-    double* y = line_.data() + kHistory;
-    const double startDelay = delayAt(0);
-    const int exLen = std::min(len, static_cast<int>(startDelay + filterDelay));
-    const int comb = std::max(1, static_cast<int>(std::lround(v.pickPosition * exLen)));
-    OnePoleLowpass exciteFilter1(v.exciteCutoff), exciteFilter2(v.exciteCutoff);
-    for (int j = 0; j < exLen; ++j) y[j] = 1.4 * exciteFilter2.tick(exciteFilter1.tick(noise.bipolar()));
-    for (int j = exLen - 1; j >= comb; --j) y[j] -= y[j - comb];
+ private:
+  double f0_, bendFrom_;
+  bool vibrato_;
+  double filterDelay_ = 0;
+};
 
-    // Feedback: y[j] += g * ((1 - a) s[j] + a s[j - 1]), where s[j] is y read
-    // delay = back - frac samples back with linear interpolation. Expanded,
-    // that is three taps on y, at back - 1, back and back + 1 samples back.
-    int back = 2;
-    double c0 = 0, c1 = 0, c2 = 0;
-    auto setDelay = [&](double delay) {
-      back = static_cast<int>(delay) + 1;
-      const double frac = double(back) - delay;
-      c0 = g * (1.0 - a) * frac;
-      c1 = g * ((1.0 - a) * (1.0 - frac) + a * frac);
-      c2 = g * a * (1.0 - frac);
-    };
-    setDelay(startDelay);
-    double delay = startDelay, delayStep = 0;  // varying: refreshed every 16 samples
+// The string's feedback y[j] += g * ((1 - a) s[j] + a s[j - 1]), where s[j]
+// is y read `delay` = back - frac samples back with linear interpolation and
+// a is the loop filter's tap. Expanded, that is three taps on y: c0 at
+// back - 1, c1 at back and c2 at back + 1 samples back. delay >= 2.
+struct FeedbackTaps {
+  FeedbackTaps(double delay, double g, double a) : back(static_cast<int>(delay) + 1) {
+    const double frac = double(back) - delay;
+    c0 = g * (1.0 - a) * frac;
+    c1 = g * ((1.0 - a) * (1.0 - frac) + a * frac);
+    c2 = g * a * (1.0 - frac);
+  }
+  int back;
+  double c0 = 0, c1 = 0, c2 = 0;
+};
 
-    const int fadeStart = std::max(0, len - static_cast<int>(fade_.size()));
-    const double level = p.level;
-    int out = ((samplesFor(p.start) % loopLen) + loopLen) % loopLen;
-    int j = 0;
-    // Runs that cross none of: the end of the circular loop, the end of the
-    // excitation, the start of the fade.
-    while (j < len) {
-      const int j0 = j;
-      int end = std::min(len, j + (loopLen - out));
-      if (j < fadeStart) end = std::min(end, fadeStart);
-      if (j < exLen) end = std::min(end, exLen);
-      // Within the excitation y[j] is added to; past it y[j] is stale (finite,
-      // from an earlier note) and is overwritten.
-      const double input = j < exLen ? 1.0 : 0.0;
+// Writes the pluck into y[0, length): low-passed noise, combed by the pick
+// position (which notches the harmonics that have a node there).
+void excite(double* y, int length, const StringVoice& v, NoiseLcg& noise) {
+  const int comb = std::max(1, static_cast<int>(std::lround(v.pickPosition * length)));
+  OnePoleLowpass exciteFilter1(v.exciteCutoff), exciteFilter2(v.exciteCutoff);
+  for (int j = 0; j < length; ++j) y[j] = 1.4 * exciteFilter2.tick(exciteFilter1.tick(noise.bipolar()));
+  for (int j = length - 1; j >= comb; --j) y[j] -= y[j - comb];
+}
+
+// One Karplus-Strong note: the string's output y[j] for j in [0, length)
+// and its mix into the loop. The delay is read with linear interpolation so
+// the pitch can glide (the zither's pressed bend) and waver (its vibrato)
+// without clicks. Borrows the line and the damping curve for its lifetime.
+class StringNote {
+ public:
+  // y: room for `length` samples, after at least kMaxStringPeriod + 2 zero
+  // samples of history. y[0, one period) first holds the excitation; from
+  // damp.size() samples before its end the note fades by damp.
+  StringNote(const Pluck& p, const StringVoice& v, int length, double* y, const std::vector<double>& damp,
+             NoiseLcg& noise)
+      : pitch_(p, v.loopTap),
+        y_(y),
+        fade_(damp.data()),
+        len_(length),
+        fadeStart_(std::max(0, length - static_cast<int>(damp.size()))),
+        level_(p.level),
+        g_(std::pow(10.0, -3.0 / (v.t60 * pitch_.fundamental()))),
+        a_(v.loopTap),
+        delay_(pitch_.delayAt(0)),
+        taps_(delay_, g_, a_) {
+    exLen_ = std::min(len_, static_cast<int>(delay_ + pitch_.filterDelay()));
+    excite(y_, exLen_, v, noise);
+  }
+
+  // Adds the note into the circular loop from sample `start` on (wrapping),
+  // in runs that cross none of: the end of the loop, the end of the
+  // excitation, the start of the fade.
+  void mixInto(MusicBuffer& loop, int start) {
+    const int loopLen = static_cast<int>(loop.size());
+    int out = ((start % loopLen) + loopLen) % loopLen;
+    for (int j = 0; j < len_;) {
+      int end = std::min(len_, j + (loopLen - out));
+      if (j < fadeStart_) end = std::min(end, fadeStart_);
+      if (j < exLen_) end = std::min(end, exLen_);
       float* dst = loop.data() + out;
-      if (varying) {
-        for (; j < end; ++j) {
-          if ((j & 15) == 0) {
-            delay = delayAt(j);
-            delayStep = (delayAt(j + 16) - delay) / 16.0;
-          }
-          setDelay(delay);
-          delay += delayStep;
-          y[j] = input * y[j] + c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
-          dst[j - j0] += static_cast<float>(level * (j < fadeStart ? 1.0 : fade_[size_t(j - fadeStart)]) * y[j]);
-        }
-      } else if (j < exLen) {
-        for (; j < end; ++j) {
-          y[j] += c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
-          dst[j - j0] += static_cast<float>(level * (j < fadeStart ? 1.0 : fade_[size_t(j - fadeStart)]) * y[j]);
-        }
-      } else if (j < fadeStart) {
-        for (; j < end; ++j) {
-          y[j] = c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
-          dst[j - j0] += static_cast<float>(level * y[j]);
-        }
+      if (pitch_.varies()) {
+        glideRun(dst, j, end);
+      } else if (j < exLen_) {
+        exciteRun(dst, j, end);
+      } else if (j < fadeStart_) {
+        ringRun(dst, j, end);
       } else {
-        for (; j < end; ++j) {
-          y[j] = c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
-          dst[j - j0] += static_cast<float>(level * fade_[size_t(j - fadeStart)] * y[j]);
-        }
+        fadeRun(dst, j, end);
       }
-      out += j - j0;
+      out += end - j;
       if (out == loopLen) out = 0;
+      j = end;
     }
   }
 
  private:
-  static constexpr int kHistory = kMaxPeriod + 2;
+  // Each run computes y[j] for j in [j, end) and adds it into dst[j - first
+  // j]. The hot loops work on local copies: stores into y could otherwise
+  // alias the members and force them to be reloaded on every sample.
+
+  // Pitch moving: the taps follow the delay, taken from the pitch curve every
+  // 16 samples and interpolated linearly between. Within the excitation y[j]
+  // is added to; past it y[j] is stale (finite, from an earlier note) and is
+  // overwritten.
+  void glideRun(float* dst, int j, int end) {
+    double* y = y_;
+    const double input = j < exLen_ ? 1.0 : 0.0;
+    double delay = delay_, delayStep = delayStep_;
+    for (const int j0 = j; j < end; ++j) {
+      if ((j & 15) == 0) {
+        delay = pitch_.delayAt(j);
+        delayStep = (pitch_.delayAt(j + 16) - delay) / 16.0;
+      }
+      const FeedbackTaps t(delay, g_, a_);
+      delay += delayStep;
+      y[j] = input * y[j] + t.c0 * y[j - t.back + 1] + t.c1 * y[j - t.back] + t.c2 * y[j - t.back - 1];
+      dst[j - j0] += static_cast<float>(level_ * (j < fadeStart_ ? 1.0 : fade_[size_t(j - fadeStart_)]) * y[j]);
+    }
+    delay_ = delay, delayStep_ = delayStep;
+  }
+  // Fixed pitch, within the excitation.
+  void exciteRun(float* dst, int j, int end) const {
+    double* y = y_;
+    const FeedbackTaps t = taps_;
+    const double level = level_;
+    const int fadeStart = fadeStart_;
+    for (const int j0 = j; j < end; ++j) {
+      y[j] += t.c0 * y[j - t.back + 1] + t.c1 * y[j - t.back] + t.c2 * y[j - t.back - 1];
+      dst[j - j0] += static_cast<float>(level * (j < fadeStart ? 1.0 : fade_[size_t(j - fadeStart)]) * y[j]);
+    }
+  }
+  // Fixed pitch, past the excitation, before the fade.
+  void ringRun(float* dst, int j, int end) const {
+    double* y = y_;
+    const FeedbackTaps t = taps_;
+    const double level = level_;
+    for (const int j0 = j; j < end; ++j) {
+      y[j] = t.c0 * y[j - t.back + 1] + t.c1 * y[j - t.back] + t.c2 * y[j - t.back - 1];
+      dst[j - j0] += static_cast<float>(level * y[j]);
+    }
+  }
+  // Fixed pitch, past the excitation, fading.
+  void fadeRun(float* dst, int j, int end) const {
+    double* y = y_;
+    const FeedbackTaps t = taps_;
+    const double level = level_;
+    const double* fade = fade_ + (j - fadeStart_);
+    for (const int j0 = j; j < end; ++j) {
+      y[j] = t.c0 * y[j - t.back + 1] + t.c1 * y[j - t.back] + t.c2 * y[j - t.back - 1];
+      dst[j - j0] += static_cast<float>(level * fade[j - j0] * y[j]);
+    }
+  }
+
+  const StringPitch pitch_;
+  double* const y_;
+  const double* const fade_;
+  const int len_, fadeStart_;
+  const double level_, g_, a_;
+  double delay_, delayStep_ = 0;  // of a varying pitch, carried between runs
+  const FeedbackTaps taps_;       // of a fixed pitch
+  int exLen_ = 0;
+};
+
+// Renders Karplus-Strong strings into the circular loop buffer; owns the
+// working memory that the notes share.
+class StringRenderer {
+ public:
+  static constexpr double kMaxRing = 2.0;  // seconds
+
+  void render(MusicBuffer& loop, const Pluck& p, const StringVoice& v, NoiseLcg& noise) {
+    std::fill(line_.begin(), line_.begin() + kHistory, 0.0);
+    const int len = std::min(samplesFor(p.ring), samplesFor(kMaxRing));
+    StringNote note(p, v, len, line_.data() + kHistory, fade_, noise);
+    note.mixInto(loop, samplesFor(p.start));
+  }
+
+ private:
+  static constexpr int kHistory = kMaxStringPeriod + 2;
   // Damping of a string at the end of its ring: a raised-cosine fade.
   static std::vector<double> makeFade() {
     std::vector<double> f(size_t(samplesFor(0.04)));
