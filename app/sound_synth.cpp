@@ -651,6 +651,108 @@ class Room {
   double last_ = 0;  // previous half-rate output, for the interpolation
 };
 
+// ---------------------------------------------------------------------------
+// The bowl set down on the plate.
+
+// The landing's contacts {seconds, strength}: the main one, a rebound and a
+// last settle.
+constexpr std::array<std::array<double, 2>, 3> kLandingHits{{{0.003, 1.0}, {0.021, 0.30}, {0.033, 0.10}}};
+
+// The low body of the landing felt through the table: a sine falling from
+// 160 Hz towards 100 Hz, struck at sample `start`, decaying.
+class LandingThump {
+ public:
+  explicit LandingThump(int start) : start_(start), glideEnd_(start + samplesFor(0.2)) {}
+  // Sample i; calls must come with i = 0, 1, 2, ...
+  double tick(int i) {
+    if (i == start_) amp_ = 0.45;
+    if ((i & 15) == 0 && i < glideEnd_) {
+      osc_.setFreq(100.0 + 60.0 * std::exp(-std::max(0, i - start_) / kFs / 0.02));
+      osc_.renormalise();
+    }
+    const double low = amp_ * osc_.tick();
+    amp_ *= decay_;
+    return low;
+  }
+
+ private:
+  int start_, glideEnd_;
+  Phasor osc_;
+  const double decay_ = std::exp(-1.0 / (0.035 * kFs));
+  double amp_ = 0;
+};
+
+// The whole bowl sounds as it lands: lower, fuller modes than the lifted rim,
+// damped quickly because it now rests on the plate, which answers with its
+// own modes. Also the hiss of the contact and the thump through the table.
+class BowlLanding {
+ public:
+  BowlLanding() {
+    // Wide pulses keep the top modes down for a rounder clonk.
+    for (const auto& h : kLandingHits) {
+      force_.pulse(h[0], 0.00025, h[1]);
+      contact_.impulse(h[0], h[1]);
+    }
+  }
+  // A further impulse of height amp on the bowl at t seconds; all come
+  // before the first tick.
+  void knock(double t, double amp) { force_.impulse(t, amp); }
+  // Sample i; calls must come with i = 0, 1, 2, ...
+  double tick(int i, NoiseLcg& noise) {
+    const double low = thump_.tick(i);
+    contactEnv_ = contactEnv_ * contactDecay_ + contact_.next(i);
+    const double contactHiss = 0.25 * contactEnv_ * contactSoft_.tick(noise.bipolar());
+    const double f = force_.next(i);
+    return bowl_.tick(f) + plate_.tick(f) + low + contactHiss;
+  }
+
+ private:
+  ModalBody bowl_{{905, 0.20, 1.00}, {911, 0.19, 0.60}, {1610, 0.15, 0.80}, {1621, 0.14, 0.45},
+                  {2700, 0.10, 0.55}, {4090, 0.06, 0.30}, {5630, 0.035, 0.15}};
+  ModalBody plate_{{620, 0.13, 0.55}, {1340, 0.09, 0.35}, {2310, 0.06, 0.20}};
+  ForceTrack force_, contact_;
+  LandingThump thump_{samplesFor(kLandingHits[0][0])};
+  OnePoleLowpass contactSoft_{2500};
+  const double contactDecay_ = std::exp(-1.0 / (0.004 * kFs));
+  double contactEnv_ = 0;
+};
+
+// The three dice knocked about inside the bowl from 0.5 s: quick clicks of
+// their own tiny high modes and a noise burst, muffled by the bowl over them.
+class DiceRattle {
+ public:
+  // Draws the clicks from noise; each also makes the bowl ring faintly.
+  DiceRattle(NoiseLcg& noise, BowlLanding& bowl) {
+    int die = 0;
+    double t = 0.50;
+    for (int k = 0; k < 9 && t < 0.74; ++k) {
+      const double amp = (1.0 - 0.075 * k) * (0.65 + 0.35 * noise.unit());
+      die = (die + 1 + (noise.unit() < 0.4 ? 1 : 0)) % 3;
+      knock_[size_t(die)].impulse(t, amp);
+      bowl.knock(t, 0.04 * amp);
+      click_.impulse(t, amp);
+      t += 0.011 + 0.024 * noise.unit();
+    }
+  }
+  // Sample i; calls must come with i = 0, 1, 2, ...
+  double tick(int i, NoiseLcg& noise) {
+    clickEnv_ = clickEnv_ * clickDecay_ + click_.next(i);
+    double rattle = 0.15 * clickEnv_ * noise.bipolar();
+    for (size_t d = 0; d < dice_.size(); ++d) rattle += dice_[d].tick(knock_[d].next(i));
+    return clickSoft_.tick(rattle);
+  }
+
+ private:
+  std::array<ModalBody, 3> dice_{ModalBody{{3150, 0.006, 1.0}, {4870, 0.004, 0.6}},
+                                 ModalBody{{3560, 0.005, 1.0}, {5420, 0.0035, 0.6}},
+                                 ModalBody{{2830, 0.007, 1.0}, {6130, 0.003, 0.5}}};
+  std::array<ForceTrack, 3> knock_;
+  ForceTrack click_;
+  OnePoleLowpass clickSoft_{7000};
+  const double clickDecay_ = std::exp(-1.0 / (0.0008 * kFs));
+  double clickEnv_ = 0;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -711,71 +813,12 @@ std::vector<int16_t> synthOpen() {
 std::vector<int16_t> synthClose() {
   const int n = samplesFor(kCloseSeconds);
   NoiseLcg noise(0x0B0E1002u);
-
-  // The whole bowl sounds as it lands: lower, fuller modes than the lifted
-  // rim, damped quickly because it now rests on the plate.
-  ModalBody bowl{{905, 0.20, 1.00}, {911, 0.19, 0.60}, {1610, 0.15, 0.80}, {1621, 0.14, 0.45},
-                 {2700, 0.10, 0.55}, {4090, 0.06, 0.30}, {5630, 0.035, 0.15}};
-  // The plate answers with its own modes.
-  ModalBody plate{{620, 0.13, 0.55}, {1340, 0.09, 0.35}, {2310, 0.06, 0.20}};
-  // Three small dice, each with two tiny high modes of its own.
-  std::array<ModalBody, 3> dice{ModalBody{{3150, 0.006, 1.0}, {4870, 0.004, 0.6}},
-                                ModalBody{{3560, 0.005, 1.0}, {5420, 0.0035, 0.6}},
-                                ModalBody{{2830, 0.007, 1.0}, {6130, 0.003, 0.5}}};
-
-  // Landing: the main contact, a rebound and a last settle. Wide pulses keep
-  // the top modes down for a rounder clonk.
-  ForceTrack land, contact;
-  const std::array<std::array<double, 2>, 3> hits{{{0.003, 1.0}, {0.021, 0.30}, {0.033, 0.10}}};
-  for (const auto& h : hits) {
-    land.pulse(h[0], 0.00025, h[1]);
-    contact.impulse(h[0], h[1]);
-  }
-
-  // Dice knocked about inside the bowl from 0.5 s: quick clicks, each also
-  // making the bowl ring faintly.
-  std::array<ForceTrack, 3> knock;
-  ForceTrack clickNoise;
-  int die = 0;
-  double t = 0.50;
-  for (int k = 0; k < 9 && t < 0.74; ++k) {
-    const double amp = (1.0 - 0.075 * k) * (0.65 + 0.35 * noise.unit());
-    die = (die + 1 + (noise.unit() < 0.4 ? 1 : 0)) % 3;
-    knock[size_t(die)].impulse(t, amp);
-    land.impulse(t, 0.04 * amp);
-    clickNoise.impulse(t, amp);
-    t += 0.011 + 0.024 * noise.unit();
-  }
-
-  Phasor thump;
-  OnePoleLowpass contactSoft(2500), clickSoft(7000);
-  const double thumpDecay = std::exp(-1.0 / (0.035 * kFs));
-  const double contactDecay = std::exp(-1.0 / (0.004 * kFs));
-  const double clickDecay = std::exp(-1.0 / (0.0008 * kFs));
-  double thumpAmp = 0, contactEnv = 0, clickEnv = 0;
-  const int thumpStart = samplesFor(hits[0][0]);
-
+  BowlLanding landing;
+  DiceRattle rattle(noise, landing);
   std::vector<double> x(size_t(n), 0.0);
   for (int i = 0; i < n; ++i) {
-    // Low body of the landing felt through the table.
-    if (i == thumpStart) thumpAmp = 0.45;
-    if ((i & 15) == 0 && i < thumpStart + samplesFor(0.2)) {
-      thump.setFreq(100.0 + 60.0 * std::exp(-std::max(0, i - thumpStart) / kFs / 0.02));
-      thump.renormalise();
-    }
-    const double low = thumpAmp * thump.tick();
-    thumpAmp *= thumpDecay;
-
-    contactEnv = contactEnv * contactDecay + contact.next(i);
-    const double contactHiss = 0.25 * contactEnv * contactSoft.tick(noise.bipolar());
-
-    clickEnv = clickEnv * clickDecay + clickNoise.next(i);
-    double rattle = 0.15 * clickEnv * noise.bipolar();
-    for (size_t d = 0; d < dice.size(); ++d) rattle += dice[d].tick(knock[d].next(i));
-    rattle = clickSoft.tick(rattle);  // muffled by the bowl over them
-
-    const double f = land.next(i);
-    x[size_t(i)] = bowl.tick(f) + plate.tick(f) + low + contactHiss + 1.0 * rattle;
+    const double body = landing.tick(i, noise);  // draws its noise before the rattle's
+    x[size_t(i)] = body + rattle.tick(i, noise);
   }
   fadeTail(x, 0.08);
   return toPcm(x, kEffectPeak);
