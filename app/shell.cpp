@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <utility>
 
 #include "app/assets.h"
 #include "app/excerpt.h"
@@ -100,9 +101,11 @@ bool Shell::open() {
   if (!assets.error.empty()) return fail(assets.error);
 
   // The sounds take tens of milliseconds to compute: they are made while
-  // the window opens, where there is a thread to make them on.
+  // the window opens. A page without cross-origin isolation has one
+  // thread: there they are made after the first frame is on screen (the
+  // page's sound waits for a first touch anyway).
 #ifdef __EMSCRIPTEN__
-  makeSounds();  // a page without cross-origin isolation has one thread
+  soundAfterFirstFrame_ = true;
 #else
   synth_ = std::thread([this] { makeSounds(); });
 #endif
@@ -111,7 +114,7 @@ bool Shell::open() {
   // is open.
   if (const Frame f = game_->start(); f.stop && f.status != 0) return fail(f.error, f.status);
   if (!openRenderer(assets)) return false;
-  openSound();
+  if (!soundAfterFirstFrame_) openSound();
   return true;
 }
 
@@ -154,6 +157,7 @@ void Shell::openSound() {
     err_ << "baucua: no sound (" << why << "); playing silent\n";
     return;
   }
+  if (openClip_.empty()) makeSounds();  // no thread made them
   audio_->addClip("open", std::move(openClip_));
   audio_->addClip("close", std::move(closeClip_));
   audio_->addClip("music", std::move(music_));
@@ -188,6 +192,7 @@ bool Shell::frame(double dt) {
       return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + why + ")", 1);
   window_.present();
   if (startupMs_ < 0) startupMs_ = engine::sdl::processMilliseconds();
+  if (std::exchange(soundAfterFirstFrame_, false)) openSound();
   if (f.stop) return false;
   if (bench_) recordBench(double(SDL_GetPerformanceCounter() - begin) / frequency);
   return !(bench_ && frameMs_.size() >= size_t(*options_.benchFrames));

@@ -70,6 +70,7 @@ class Shell {
   std::ostream& err_;
   ShellPlatform platform_;
   int status_ = 0;
+  bool soundAfterFirstFrame_ = false;
   bool bench_ = false;
 
   std::unique_ptr<engine::LogSink> log_;
