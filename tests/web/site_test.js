@@ -27,6 +27,7 @@ const { toCss, area } = fit();
 
 // Where things are, in world units (app/scenes.cpp).
 const MENU_PLAY = [0, -0.6];
+const DESKTOP_EXIT = [1.4, -4.9];  // where the desktop's menu has its exit button
 const BUTTONS = [0, -1.6, 5.6, 3.6];  // the menu's "Chơi" and "Đối kháng"
 const MENU_BUTTONS = area(...BUTTONS);
 const TABLE_OPEN = [0, -1.55];
@@ -71,6 +72,10 @@ async function main() {
     await menuShows('the menu appears with its buttons');
     const menu = await shot(MENU_BUTTONS);
     const menuPlate = await shot(PLATE);
+
+    // A page cannot end itself: there is no exit button to press.
+    await tap(DESKTOP_EXIT);
+    check((await pictures.difference(menu, await shot(MENU_BUTTONS))) < 0.05, 'no exit button: a tap there leaves the menu up');
 
     // Turned on its side, the page redraws the menu at the new size.
     await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
