@@ -25,6 +25,7 @@
 #include "engine/sdl/process_clock.h"
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/view.h"
+#include "engine/read_file.h"
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -37,6 +38,7 @@ constexpr int kDefaultWidth = 540, kDefaultHeight = 960;  // window points
 constexpr double kMaxStep = 0.25;                         // seconds of world time a frame at most
 constexpr double kScriptTail = 1.0;                       // seconds after the last scripted press
 constexpr double kTimeSlack = 1e-9;
+constexpr size_t kMaxPictureBytes = size_t(4) << 20;
 // Shortest frame without vsync, seconds: keeps a display that does not
 // wait for its refresh from spinning a core.
 constexpr double kMinUnsyncedFrame = 1.0 / 240.0;
@@ -66,22 +68,6 @@ class SilentLog final : public engine::LogSink {
  public:
   void line(std::string_view) override {}
 };
-
-bool readFile(const std::string& path, std::string& out, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    why = "read error";
-    return false;
-  }
-  out = std::move(s).str();
-  return true;
-}
 
 // Everything SDL, released in the reverse order of making.
 struct Session {
@@ -203,7 +189,7 @@ int runWindow(const Options& o, engine::RandomSource& random, std::ostream& out,
   for (const char* stem : pictureStems()) {
     const std::string path = assets + "/" + stem + ".svg";
     std::string text, why;
-    if (!readFile(path, text, why)) return fail("cannot read picture " + path + " (" + why + ")");
+    if (!engine::readRegularFile(path, kMaxPictureBytes, text, why)) return fail("cannot read picture " + path + " (" + why + ")");
     if (text.find("<svg") == std::string::npos) return fail("picture " + path + " is not an SVG document");
     pictures.emplace_back(stem, std::move(text));
   }
