@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "app/scenes.h"
@@ -185,13 +186,14 @@ int runWindow(const Options& o, engine::RandomSource& random, std::ostream& out,
 
   // Every picture and both fonts must be there before a window opens.
   const std::string assets = o.assets.empty() ? defaultAssetDir() : o.assets;
-  std::vector<std::pair<std::string, std::string>> pictures;
+  // Pictures from an asset folder named on the command line are outside input.
+  std::vector<std::tuple<std::string, std::string, std::string>> pictures;
   for (const char* stem : pictureStems()) {
     const std::string path = assets + "/" + stem + ".svg";
     std::string text, why;
     if (!engine::readRegularFile(path, kMaxPictureBytes, text, why)) return fail("cannot read picture " + path + " (" + why + ")");
     if (text.find("<svg") == std::string::npos) return fail("picture " + path + " is not an SVG document");
-    pictures.emplace_back(stem, std::move(text));
+    pictures.emplace_back(stem, std::move(text), o.assets.empty() ? std::string() : path);
   }
   for (const char* font : {kFontRegular, kFontBold})
     if (std::ifstream f(font, std::ios::binary); !f || f.peek() == std::char_traits<char>::eof())
@@ -217,7 +219,7 @@ int runWindow(const Options& o, engine::RandomSource& random, std::ostream& out,
   if (!sized) width = kDefaultWidth, height = kDefaultHeight;
   s.scene = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
   s.scene->setWarningSink([&err](std::string_view line) { err << "baucua: " << line << "\n"; });
-  for (auto& [stem, text] : pictures) s.scene->addPicture(stem, std::move(text));
+  for (auto& [stem, text, outside] : pictures) s.scene->addPicture(stem, std::move(text), std::move(outside));
   pictures.clear();
   // Output pixels are window points on most screens; where they are not,
   // the first frame rasterises again at its real size.
@@ -350,6 +352,7 @@ int runWindow(const Options& o, engine::RandomSource& random, std::ostream& out,
     if (world.quitRequested()) return 0;
 
     s.scene->draw(world, seconds(begin));
+    if (!s.scene->failure().empty()) return fail(s.scene->failure());
     const bool done = timed && world.time() + kTimeSlack >= endTime;
     if (done && !o.screenshot.empty()) {
       if (std::string why; !saveScreenshot(s.renderer, o.screenshot, why))

@@ -1,17 +1,23 @@
-// SVG rasterising in this process: a large picture cut into strips across
+// SVG rasterising: in this process, a large picture cut into strips across
 // threads joins without a seam, and a picture cut short is refused without
-// a leak (run under the asan preset to check the latter).
+// a leak (run under the asan preset to check the latter); in worker
+// processes, pictures that crash or hang the rasteriser fail alone.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "engine/sdl/raster_sandbox.h"
+#include "engine/sdl/raster_worker.h"
 #include "engine/sdl/svg_raster.h"
 
 namespace baucua::test {
@@ -165,6 +171,102 @@ TEST(SvgRaster, APictureCutShortIsRefusedOrDrawnAndNeverLeaks) {
     engine::sdl::rasteriseAll({&job, 1}, 3);
     EXPECT_EQ(job.result, nullptr);
     EXPECT_NE(job.error.find("root <svg>"), std::string::npos) << job.error;
+  }
+}
+
+// A radial gradient on a path with a coordinate near the float limit: nanosvg
+// crashes on it.
+constexpr const char* kCrashes =
+    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)svg"
+    R"svg(<defs><radialGradient id="g"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#00f"/>)svg"
+    R"svg(</radialGradient></defs><path d="M -1e38 0 L 100 100 L 0 100 Z" fill="url(#g)"/></svg>)svg";
+
+// One path of many points: nanosvg takes time quadratic in their number
+// (a million take minutes).
+std::string manyPoints(int n) {
+  std::ostringstream s;
+  s << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100"><path d="M0 0 L)";
+  for (int i = 0; i < n; ++i) s << i % 100 << ',' << (i * 7) % 100 << ' ';
+  s << R"(Z" fill="#f00"/></svg>)";
+  return s.str();
+}
+
+RasterJob job(std::string_view svg, int w, int h) {
+  RasterJob j;
+  j.svg = svg;
+  j.width = w;
+  j.height = h;
+  return j;
+}
+
+engine::sdl::RasterSandbox sandbox(double seconds) {
+  return engine::sdl::RasterSandbox({BAUCUA_BINARY, engine::sdl::kRasterWorkerFlag}, {seconds, 1ul << 30});
+}
+
+TEST(RasterSandbox, EachPictureFailsAloneAndTheOthersMatchAnInProcessRender) {
+  const std::string good = stripedPicture(), slow = manyPoints(300'000), cut = good.substr(0, 40);
+  using F = RasterJob::Failure;
+  struct Case {
+    const char* name;
+    std::string_view svg;
+    F failure;
+    const char* error;
+  } cases[] = {
+      {"good", good, F::kNone, ""},
+      {"crashes", kCrashes, F::kWorker, "crashed"},
+      {"good after a crash", good, F::kNone, ""},
+      {"hangs", slow, F::kWorker, "took more than 1 s"},
+      {"cut short", cut, F::kPicture, "root <svg>"},
+      {"good at the end", good, F::kNone, ""},
+  };
+  std::vector<RasterJob> jobs;
+  for (const Case& c : cases) jobs.push_back(job(c.svg, 270, 480));
+  jobs[0].format = SDL_PIXELFORMAT_ABGR8888;
+  auto box = sandbox(1.0);
+  // One worker: each failure must leave the next picture a working one.
+  box.rasteriseAll(jobs, 1, nullptr);
+
+  RasterJob reference = job(good, 270, 480);
+  engine::sdl::rasteriseAll({&reference, 1}, 0);
+  SDL_Surface* expected = rgba(reference.result);
+  ASSERT_NE(expected, nullptr);
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(jobs[i].failure, cases[i].failure) << jobs[i].error;
+    EXPECT_NE(jobs[i].error.find(cases[i].error), std::string::npos) << jobs[i].error;
+    if (cases[i].failure != F::kNone) {
+      EXPECT_EQ(jobs[i].result, nullptr);
+      continue;
+    }
+    ASSERT_NE(jobs[i].result, nullptr) << jobs[i].error;
+    EXPECT_EQ(jobs[i].result->format->format, jobs[i].format);
+    SDL_Surface* got = rgba(jobs[i].result);
+    ASSERT_EQ(got->w, expected->w);
+    ASSERT_EQ(got->h, expected->h);
+    int column = -1;
+    EXPECT_EQ(maxDifference(expected, got, column), 0) << "at column " << column;
+    SDL_FreeSurface(got);
+  }
+  SDL_FreeSurface(expected);
+}
+
+TEST(RasterSandbox, AStopEndsTheWaitAtOnce) {
+  const std::string slow = manyPoints(400'000);
+  std::vector<RasterJob> jobs{job(slow, 100, 100), job(slow, 100, 100), job(slow, 100, 100)};
+  auto box = sandbox(30.0);
+  const auto begin = std::chrono::steady_clock::now();
+  std::atomic<bool> stop{false};
+  std::thread stopper([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = true;
+  });
+  box.rasteriseAll(jobs, 2, [&] { return stop.load(); });
+  stopper.join();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  EXPECT_LT(seconds, 2.0);
+  for (const RasterJob& j : jobs) {
+    EXPECT_EQ(j.failure, RasterJob::Failure::kStopped) << j.error;
+    EXPECT_EQ(j.result, nullptr);
   }
 }
 

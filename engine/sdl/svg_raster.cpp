@@ -213,16 +213,21 @@ void rasteriseAll(std::span<RasterJob> jobs, unsigned threads) {
     job.result = nullptr;
     job.error.clear();
     job.pieces = 0;
+    job.failure = RasterJob::Failure::kNone;
     if (job.width <= 0 || job.height <= 0) {
       job.error = "no size";
+      job.failure = RasterJob::Failure::kPicture;
       continue;
     }
     if (!hasSize(job.svg)) {
       job.error = "its root <svg> element is cut short or has no positive width and height or viewBox";
+      job.failure = RasterJob::Failure::kPicture;
       continue;
     }
     const long area = long(job.width) * job.height;
+    // Strips pay for their extra parses only on threads of their own.
     int n = int(std::clamp(area / kStripPixels, 1L, long(kMaxStrips)));
+    if (threads == 0) n = 1;
     n = std::max(1, std::min(n, job.width / kMinStripColumns));
     if (n > 1 && !svgColumns(job.svg, job.width, job.height, 0, job.width / n).empty())
       job.result = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, job.format);
@@ -258,6 +263,7 @@ void rasteriseAll(std::span<RasterJob> jobs, unsigned threads) {
       SDL_FreeSurface(jobs[j].result);
       jobs[j].result = nullptr;
       jobs[j].error = errors[j].empty() ? "cannot rasterise" : errors[j];
+      jobs[j].failure = RasterJob::Failure::kPicture;
     }
 }
 

@@ -22,6 +22,11 @@ struct RasterJob {
   SDL_Surface* result = nullptr;  // the caller frees it
   std::string error;              // set when result is null
   int pieces = 0;                 // strips it was rendered in; 1 when whole
+  // Why result is null: the picture itself (it does not parse, or has no
+  // size), the worker process that rasterised it (crashed, ran out of
+  // time or memory; see RasterSandbox), or a quit signal while waiting.
+  enum class Failure { kNone, kPicture, kWorker, kStopped };
+  Failure failure = Failure::kNone;
 
   static constexpr uint32_t kArgb8888 = 0x16362004u;  // SDL_PIXELFORMAT_ARGB8888
 };
@@ -37,7 +42,8 @@ struct RasterJob {
 // every strip steps every edge from the same row, and the strips join
 // without a seam (a pixel differs by at most 2 of 255, premultiplied,
 // from a whole render).
-// Uses up to `threads` threads besides the caller's, which waits.
+// Uses up to `threads` threads besides the caller's, which waits; with
+// none, every picture is rendered whole.
 // A document whose root <svg> element is cut short, or gives no positive
 // width and height (directly or through its viewBox), is refused unparsed.
 void rasteriseAll(std::span<RasterJob> jobs, unsigned threads);
