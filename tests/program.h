@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace baucua::test {
@@ -66,24 +68,74 @@ inline std::string keepGlDriverLoaded() {
   return {};
 }
 
-// Runs the game with `env` (env(1) words: "-u NAME" or "NAME=VALUE") and
-// `args`; standard output is dropped. The sound goes to SDL's dummy device
-// unless `dummyAudio` is false.
-inline Outcome run(const std::string& env, const std::string& args, bool dummyAudio = true) {
+// The shell command that runs the game with `env` (env(1) words: "-u NAME"
+// or "NAME=VALUE") and `args`, standard output dropped and standard error
+// to `errPath`. The sound goes to SDL's dummy device unless `dummyAudio`
+// is false. `exec`: the game keeps the shell's process id.
+inline std::string gameCommand(const std::string& env, const std::string& args, const std::string& errPath,
+                               bool dummyAudio = true) {
   static const std::string sanitizer = [] {
     const std::string path = scratch("lsan.supp");
     std::ofstream(path) << kSystemLeaks;
     return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
   }();
+  return "exec env -u WAYLAND_DISPLAY " + env + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
+         BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
+}
+
+// Runs the game (see gameCommand) to its end.
+inline Outcome run(const std::string& env, const std::string& args, bool dummyAudio = true) {
   const std::string errPath = scratch("err.txt");
-  const std::string cmd = "env -u WAYLAND_DISPLAY " + env + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
-                          BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
-  const int raw = std::system(cmd.c_str());
+  const int raw = std::system(gameCommand(env, args, errPath, dummyAudio).c_str());
   Outcome o;
   o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   o.err = slurp(errPath);
   fs::remove(errPath);
   return o;
+}
+
+struct Ended : Outcome {
+  int signal = 0;         // that ended it, when status is -1
+  bool timedOut = false;  // ended with SIGKILL at the time limit
+  double seconds = 0;     // from the start, or from `sig` when sent
+};
+
+// Runs the game (see gameCommand) for at most `limit` seconds; with `sig`,
+// sends it that signal `signalAfter` seconds after the start.
+inline Ended runTimed(const std::string& env, const std::string& args, double limit, int sig = 0,
+                      double signalAfter = 0) {
+  const std::string errPath = scratch("timed_err.txt");
+  const std::string cmd = gameCommand(env, args, errPath);
+  using Clock = std::chrono::steady_clock;
+  auto begin = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  Ended e;
+  int raw = 0;
+  bool signalled = sig == 0;
+  for (;;) {
+    const pid_t done = ::waitpid(pid, &raw, WNOHANG);
+    if (done == pid) break;
+    const double t = std::chrono::duration<double>(Clock::now() - begin).count();
+    if (!signalled && t >= signalAfter) {
+      ::kill(pid, sig);
+      signalled = true;
+      begin = Clock::now();
+    } else if (t >= limit) {
+      ::kill(pid, SIGKILL);
+      e.timedOut = true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  e.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+  e.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  e.signal = WIFSIGNALED(raw) ? WTERMSIG(raw) : 0;
+  e.err = slurp(errPath);
+  fs::remove(errPath);
+  return e;
 }
 
 // An X server of our own on a free display, for the life of the object.
