@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "hostile_svg.h"
 #include "program.h"
 
 namespace baucua::test {
@@ -72,23 +73,6 @@ TEST(OutsideAssets, APictureThatIsNoRegularFileEndsWithOneLineNamingIt) {
   }
 }
 
-// A radial gradient on a path with a coordinate near the float limit:
-// nanosvg crashes on it.
-constexpr const char* kCrashes =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="680" height="680" viewBox="0 0 680 680">)svg"
-    R"svg(<defs><radialGradient id="g"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#00f"/>)svg"
-    R"svg(</radialGradient></defs><path d="M -1e38 0 L 100 100 L 0 100 Z" fill="url(#g)"/></svg>)svg";
-
-// One path of `n` points: nanosvg's time grows with their square (600 000,
-// within the size limit, take about a minute).
-std::string manyPoints(int n) {
-  std::ostringstream s;
-  s << R"(<svg xmlns="http://www.w3.org/2000/svg" width="680" height="680" viewBox="0 0 100 100"><path d="M0 0 L)";
-  for (int i = 0; i < n; ++i) s << i % 100 << ',' << (i * 7) % 100 << ' ';
-  s << R"(Z" fill="#f00"/></svg>)";
-  return s.str();
-}
-
 bool sanitizerReport(const std::string& err) {
   for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
     if (err.find(mark) != std::string::npos) return true;
@@ -111,7 +95,7 @@ TEST(OutsideAssets, APictureThatCrashesOrHangsTheRasteriserEndsWithOneLineNaming
     std::string svg;
     const char* why;
   } cases[] = {
-      {"crashes", kCrashes, "crashed"},
+      {"crashes", kCrashesRasteriser, "crashed"},
       {"hangs", manyPoints(600'000), "took more than"},
   };
   for (const Case& c : cases) {

@@ -19,6 +19,7 @@
 #include "engine/sdl/raster_sandbox.h"
 #include "engine/sdl/raster_worker.h"
 #include "engine/sdl/svg_raster.h"
+#include "hostile_svg.h"
 
 namespace baucua::test {
 namespace {
@@ -174,23 +175,6 @@ TEST(SvgRaster, APictureCutShortIsRefusedOrDrawnAndNeverLeaks) {
   }
 }
 
-// A radial gradient on a path with a coordinate near the float limit: nanosvg
-// crashes on it.
-constexpr const char* kCrashes =
-    R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100">)svg"
-    R"svg(<defs><radialGradient id="g"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#00f"/>)svg"
-    R"svg(</radialGradient></defs><path d="M -1e38 0 L 100 100 L 0 100 Z" fill="url(#g)"/></svg>)svg";
-
-// One path of many points: nanosvg takes time quadratic in their number
-// (a million take minutes).
-std::string manyPoints(int n) {
-  std::ostringstream s;
-  s << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100" viewBox="0 0 100 100"><path d="M0 0 L)";
-  for (int i = 0; i < n; ++i) s << i % 100 << ',' << (i * 7) % 100 << ' ';
-  s << R"(Z" fill="#f00"/></svg>)";
-  return s.str();
-}
-
 RasterJob job(std::string_view svg, int w, int h) {
   RasterJob j;
   j.svg = svg;
@@ -213,7 +197,7 @@ TEST(RasterSandbox, EachPictureFailsAloneAndTheOthersMatchAnInProcessRender) {
     const char* error;
   } cases[] = {
       {"good", good, F::kNone, ""},
-      {"crashes", kCrashes, F::kWorker, "crashed"},
+      {"crashes", kCrashesRasteriser, F::kWorker, "crashed"},
       {"good after a crash", good, F::kNone, ""},
       {"hangs", slow, F::kWorker, "took more than 1 s"},
       {"cut short", cut, F::kPicture, "root <svg>"},
