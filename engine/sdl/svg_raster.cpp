@@ -205,38 +205,42 @@ std::string svgColumns(std::string_view svg, int width, int height, int left, in
   return out;
 }
 
+namespace {
+
+// Resets the job and says how many strips it is cut into (0: refused, with
+// its error set), making its result surface when more than one.
+int plan(RasterJob& job, unsigned threads) {
+  job.result = nullptr;
+  job.error.clear();
+  job.pieces = 0;
+  job.failure = RasterJob::Failure::kNone;
+  if (job.width <= 0 || job.height <= 0 || !hasSize(job.svg)) {
+    job.error = job.width <= 0 || job.height <= 0
+                    ? "no size"
+                    : "its root <svg> element is cut short or has no positive width and height or viewBox";
+    job.failure = RasterJob::Failure::kPicture;
+    return 0;
+  }
+  const long area = long(job.width) * job.height;
+  // Strips pay for their extra parses only on threads of their own.
+  int n = threads == 0 ? 1 : int(std::clamp(area / kStripPixels, 1L, long(kMaxStrips)));
+  n = std::max(1, std::min(n, job.width / kMinStripColumns));
+  if (n > 1 && !svgColumns(job.svg, job.width, job.height, 0, job.width / n).empty())
+    job.result = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, job.format);
+  return job.pieces = job.result ? n : 1;
+}
+
+}  // namespace
+
 void rasteriseAll(std::span<RasterJob> jobs, unsigned threads) {
   std::vector<Strip> strips;
   std::vector<char> whole(jobs.size(), 1);
   for (size_t j = 0; j < jobs.size(); ++j) {
-    RasterJob& job = jobs[j];
-    job.result = nullptr;
-    job.error.clear();
-    job.pieces = 0;
-    job.failure = RasterJob::Failure::kNone;
-    if (job.width <= 0 || job.height <= 0) {
-      job.error = "no size";
-      job.failure = RasterJob::Failure::kPicture;
-      continue;
-    }
-    if (!hasSize(job.svg)) {
-      job.error = "its root <svg> element is cut short or has no positive width and height or viewBox";
-      job.failure = RasterJob::Failure::kPicture;
-      continue;
-    }
-    const long area = long(job.width) * job.height;
-    // Strips pay for their extra parses only on threads of their own.
-    int n = int(std::clamp(area / kStripPixels, 1L, long(kMaxStrips)));
-    if (threads == 0) n = 1;
-    n = std::max(1, std::min(n, job.width / kMinStripColumns));
-    if (n > 1 && !svgColumns(job.svg, job.width, job.height, 0, job.width / n).empty())
-      job.result = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, job.format);
-    if (!job.result) n = 1;
+    const int n = plan(jobs[j], threads);
     whole[j] = n == 1;
-    job.pieces = n;
     for (int k = 0; k < n; ++k) {
-      const int left = job.width * k / n, right = job.width * (k + 1) / n;
-      strips.push_back({j, left, right, long(job.height) * (right - left)});
+      const int left = jobs[j].width * k / n, right = jobs[j].width * (k + 1) / n;
+      strips.push_back({j, left, right, long(jobs[j].height) * (right - left)});
     }
   }
   // Largest first, so that the last to finish are short.
