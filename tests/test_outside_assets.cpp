@@ -135,16 +135,24 @@ std::string truncated(const std::string& s, std::mt19937& g) {
   return s.substr(0, std::uniform_int_distribution<size_t>(0, s.size())(g));
 }
 
+// Numbers anywhere, and more of them in path data and gradients, where
+// nanosvg does its arithmetic.
 std::string hugeNumber(const std::string& s, std::mt19937& g) {
   static const char* const kHuge[] = {"-1e38", "1e38", "3.4e38", "-3.5e38", "1e308", "nan", "inf", "-0", "1e-45",
                                       "99999999999999999999"};
   std::string out = s;
-  for (int k = 0; k < 6; ++k) {
-    const size_t at = out.find_first_of("0123456789", std::uniform_int_distribution<size_t>(0, out.size() - 1)(g));
-    if (at == std::string::npos) continue;
+  auto replaceFrom = [&](size_t from) {
+    const size_t at = out.find_first_of("0123456789", from);
+    if (at == std::string::npos) return;
     const size_t end = out.find_first_not_of("0123456789.", at);
     out.replace(at, end - at, kHuge[std::uniform_int_distribution<size_t>(0, std::size(kHuge) - 1)(g)]);
-  }
+  };
+  for (int k = 0; k < 6; ++k) replaceFrom(std::uniform_int_distribution<size_t>(0, out.size() - 1)(g));
+  for (const char* where : {" d=\"", "Gradient "})
+    for (int k = 0; k < 4; ++k) {
+      const size_t at = out.find(where, std::uniform_int_distribution<size_t>(0, out.size() - 1)(g));
+      if (at != std::string::npos) replaceFrom(at + std::uniform_int_distribution<size_t>(0, 40)(g));
+    }
   return out;
 }
 
@@ -155,6 +163,24 @@ std::string manyPointsInside(const std::string& s, std::mt19937& g) {
   const std::string doc = manyPoints(n);
   const size_t path = doc.find("<path");
   return s.substr(0, end) + doc.substr(path, doc.rfind("</svg>") - path) + s.substr(end);
+}
+
+// A path of huge coordinates filled with one of the picture's gradients
+// (or one of its own): what crashes nanosvg, in a real picture.
+std::string hugePath(const std::string& s, std::mt19937& g) {
+  const size_t end = s.rfind("</svg>");
+  if (end == std::string::npos) return s;
+  std::string id = "hugeFill", defs = R"(<defs><radialGradient id="hugeFill"><stop offset="0" stop-color="#f00"/>)"
+                                      R"(<stop offset="1" stop-color="#00f"/></radialGradient></defs>)";
+  if (const size_t at = s.find("Gradient id=\""); at != std::string::npos && g() % 2) {
+    const size_t from = at + 13;
+    id = s.substr(from, s.find('"', from) - from);
+    defs.clear();
+  }
+  static const char* const kCoordinates[] = {"-1e38", "1e38", "-3.4e38", "1e30"};
+  const std::string huge = kCoordinates[g() % std::size(kCoordinates)];
+  return s.substr(0, end) + defs + R"(<path d="M )" + huge + R"( 0 L 100 100 L 0 100 Z" fill="url(#)" + id +
+         R"svg()"/>)svg" + s.substr(end);
 }
 
 std::string badAttribute(const std::string& s, std::mt19937& g) {
@@ -211,7 +237,8 @@ TEST(OutsideAssets, MangledPicturesEndTheGameNormallyOrWithOneLineNeverACrash) {
     const char* name;
     Mutation mutate;
   } mutations[] = {{"truncated", truncated},       {"huge numbers", hugeNumber}, {"many points", manyPointsInside},
-                   {"bad attributes", badAttribute}, {"binary garbage", garbage}};
+                   {"bad attributes", badAttribute}, {"binary garbage", garbage},
+                   {"huge path", hugePath}};
   // Pictures each scene draws, the large and the small.
   const struct {
     const char* scene;
@@ -236,6 +263,7 @@ TEST(OutsideAssets, MangledPicturesEndTheGameNormallyOrWithOneLineNeverACrash) {
     EXPECT_FALSE(sanitizerReport(e.err)) << e.err;
     if (e.status == 2) {
       ++refused;
+      std::printf("seed %u: %s", seed, e.err.c_str());
       EXPECT_EQ(e.errLines().size(), 1u) << e.err;
       EXPECT_EQ(e.err.rfind("baucua: ", 0), 0u) << e.err;
       EXPECT_NE(e.err.find(picture), std::string::npos) << e.err;
