@@ -22,11 +22,11 @@
 #include "app/script.h"
 #include "app/sound_synth.h"
 #include "engine/box2d/box2d_contacts.h"
+#include "engine/read_file.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/process_clock.h"
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/view.h"
-#include "engine/read_file.h"
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -191,7 +191,8 @@ int runWindow(const Options& o, engine::RandomSource& random, std::ostream& out,
   for (const char* stem : pictureStems()) {
     const std::string path = assets + "/" + stem + ".svg";
     std::string text, why;
-    if (!engine::readRegularFile(path, kMaxPictureBytes, text, why)) return fail("cannot read picture " + path + " (" + why + ")");
+    if (!engine::readRegularFile(path, kMaxPictureBytes, text, why))
+      return fail("cannot read picture " + path + " (" + why + ")");
     if (text.find("<svg") == std::string::npos) return fail("picture " + path + " is not an SVG document");
     pictures.emplace_back(stem, std::move(text), o.assets.empty() ? std::string() : path);
   }

@@ -243,12 +243,15 @@ TEST(OutsideAssets, MangledPicturesEndTheGameNormallyOrWithOneLineNeverACrash) {
   const struct {
     const char* scene;
     std::vector<const char*> pictures;
-  } scenes[] = {{"MenuScene", {"bg_menu.svg", "menu_play.svg", "menu_fight.svg", "menu_sound_on.svg", "menu_exit.svg"}},
-                {"GamePlay", {"bg_game.svg", "bowl.svg", "plate.svg", "bet_board.svg", "btn_shake.svg", "die_cua.svg"}}};
+  } scenes[] = {
+      {"MenuScene", {"bg_menu.svg", "menu_play.svg", "menu_fight.svg", "menu_sound_on.svg", "walk_crab.svg"}},
+      {"GamePlay", {"bg_game.svg", "bowl.svg", "plate.svg", "bet_board.svg", "btn_shake.svg", "deco_lantern.svg"}},
+      {"20192020", {"bg_2019.svg", "bowl.svg", "plate.svg", "btn_back.svg", "deco_blossom.svg"}},
+  };
   const auto begin = std::chrono::steady_clock::now();
   int runs = 0, refused = 0;
-  for (unsigned seed = 1; std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count() < fuzzBudget();
-       ++seed, ++runs) {
+  auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
+  for (unsigned seed = 1; elapsed() < fuzzBudget(); ++seed, ++runs) {
     std::mt19937 g(seed);
     const auto& scene = scenes[seed % std::size(scenes)];
     const auto& mutation = mutations[(seed / std::size(scenes)) % std::size(mutations)];

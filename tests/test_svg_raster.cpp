@@ -37,7 +37,8 @@ std::string stripedPicture() {
     << R"(<defs><radialGradient id="g" cx="270" cy="480" r="400" gradientUnits="userSpaceOnUse">)"
     << R"(<stop offset="0" stop-color="#102040"/><stop offset="1" stop-color="#f0c020"/></radialGradient></defs>)"
     << R"svg(<rect width="540" height="960" fill="url(#g)"/>)svg";
-  for (double x = 0.33; x < 540; x += 3.71) s << R"(<rect x=")" << x << R"(" y="0" width="1.87" height="200" fill="#fff"/>)";
+  for (double x = 0.33; x < 540; x += 3.71)
+    s << R"(<rect x=")" << x << R"(" y="0" width="1.87" height="200" fill="#fff"/>)";
   s << R"(<polygon points="200,0 540,300 300,960 0,700" fill="#c02040" fill-opacity="0.8"/>)";
   for (int k = 1; k < 8; ++k) s << R"(<circle cx=")" << k * 67.5 << R"(" cy="600" r="17.3" fill="#20a040"/>)";
   s << "</svg>";

@@ -49,9 +49,9 @@ Wait readWithin(int fd, void* data, size_t bytes, Clock::time_point deadline, co
   return Wait::kDone;
 }
 
-std::string limitText(double seconds) {
-  char s[32];
-  std::snprintf(s, sizeof s, "%g s", seconds);
+std::string tookTooLong(double seconds) {
+  char s[80];
+  std::snprintf(s, sizeof s, "the SVG rasteriser took more than %g s on it", seconds);
   return s;
 }
 
@@ -59,7 +59,7 @@ std::string limitText(double seconds) {
 std::string endedText(int status, double seconds) {
   if (WIFSIGNALED(status)) {
     const int sig = WTERMSIG(status);
-    if (sig == SIGXCPU) return "the SVG rasteriser took more than " + limitText(seconds) + " on it";
+    if (sig == SIGXCPU) return tookTooLong(seconds);
     return "the SVG rasteriser crashed on it (" + std::string(strsignal(sig)) + ")";
   }
   // A sanitizer that caught the fault exits instead.
@@ -216,7 +216,7 @@ void RasterSandbox::run(Worker& w, RasterJob& job, const std::function<bool()>& 
   end(w);
   if (wait == Wait::kStopped) return fail(RasterJob::Failure::kStopped, "stopped");
   if (wait == Wait::kTimedOut)
-    return fail(RasterJob::Failure::kWorker, "the SVG rasteriser took more than " + limitText(limits_.seconds) + " on it");
+    return fail(RasterJob::Failure::kWorker, tookTooLong(limits_.seconds));
   fail(RasterJob::Failure::kWorker, endedText(status, limits_.seconds));
 }
 
