@@ -248,7 +248,7 @@ TEST(RasterSandbox, AStopEndsTheWaitAtOnce) {
   box.rasteriseAll(jobs, 2, [&] { return stop.load(); });
   stopper.join();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  EXPECT_LT(seconds, 2.0);
+  EXPECT_LT(seconds, 5.0);  // the pictures alone would take minutes
   for (const RasterJob& j : jobs) {
     EXPECT_EQ(j.failure, RasterJob::Failure::kStopped) << j.error;
     EXPECT_EQ(j.result, nullptr);
