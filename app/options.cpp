@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "app/scenes.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -17,11 +19,11 @@ bool number(const std::string& s, double& out) {
 
 }  // namespace
 
-const char* usage() {
+std::string usage() {
   return "usage: baucua [--scene NAME] [--script FILE] [--screenshot PNG] [--size WxH] [--assets DIR]\n"
          "       baucua --headless --scene NAME [--script FILE] [--seconds S] [--dt D] [--dump] [--dump-every S]\n"
          "       baucua --bench-frames N [--scene NAME] [--size WxH]\n"
-         "scenes: \"MenuScene\", \"20192020\", \"GamePlay\"\n";
+         "scenes: " + quotedSceneNames() + "\n";
 }
 
 Options parseOptions(const std::vector<std::string>& args) {
@@ -95,7 +97,7 @@ Options parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (o.error.empty() && o.headless && o.run.scene.empty())
-    fail("--headless needs --scene NAME (\"MenuScene\", \"20192020\" or \"GamePlay\")");
+    fail("--headless needs --scene NAME (one of " + quotedSceneNames() + ")");
   return o;
 }
 

@@ -1,18 +1,12 @@
 #include "app/runner.h"
 
 #include <ostream>
-#include <sstream>
 
-#include "app/dump.h"
+#include "app/game.h"
 #include "app/scenes.h"
-#include "app/script.h"
-#include "engine/box2d/box2d_contacts.h"
-#include "engine/world.h"
 
 namespace baucua::app {
 namespace {
-
-constexpr double kTimeSlack = 1e-9;
 
 // Collects the log so nothing reaches standard output before the run is
 // known to be good.
@@ -28,73 +22,51 @@ class BufferLog final : public engine::LogSink {
   std::string& out_;
 };
 
+// The options' own checks, before anything runs; empty when they hold.
+std::string badOptions(const RunOptions& opt) {
+  if (!isSceneName(opt.scene))
+    return "unknown scene \"" + opt.scene + "\"; the scenes are " + quotedSceneNames();
+  if (!(opt.dt > 0) || opt.dt > 1) return "--dt must be a number of seconds above 0 and at most 1";
+  if (opt.dumpEvery && !(*opt.dumpEvery > 0)) return "--dump-every must be a number of seconds above 0";
+  if (opt.seconds && !(*opt.seconds >= 0)) return "--seconds must be a non-negative number of seconds";
+  return {};
+}
+
 }  // namespace
 
 int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
-  std::string output;
-  std::string failure;
-  BufferLog log(output);
-  const auto contacts = engine::makeBox2dContacts();  // outlives the world
-  engine::World world(random, log);
-  world.setContactHook(contacts.get());
-  world.setErrorSink([&](std::string_view text) {
-    if (failure.empty()) failure = text;
-  });
-  addScenes(world);
-
-  if (!world.hasScene(opt.scene)) {
-    err << "baucua: unknown scene \"" << opt.scene << "\"; the scenes are " << quotedSceneNames(world) << "\n";
+  if (const std::string bad = badOptions(opt); !bad.empty()) {
+    err << "baucua: " << bad << "\n";
     return 2;
   }
-  if (!(opt.dt > 0) || opt.dt > 1) {
-    err << "baucua: --dt must be a number of seconds above 0 and at most 1\n";
-    return 2;
-  }
-  if (opt.dumpEvery && !(*opt.dumpEvery > 0)) {
-    err << "baucua: --dump-every must be a number of seconds above 0\n";
-    return 2;
-  }
-  if (opt.seconds && !(*opt.seconds >= 0)) {
-    err << "baucua: --seconds must be a non-negative number of seconds\n";
-    return 2;
-  }
-
-  Script script;
+  GameSetup setup;
+  setup.scene = opt.scene;
   if (!opt.script.empty()) {
-    script = loadScript(opt.script);
-    if (!script.error.empty()) {
-      err << "baucua: " << script.error << "\n";
+    setup.script = loadScript(opt.script);
+    if (!setup.script.error.empty()) {
+      err << "baucua: " << setup.script.error << "\n";
       return 2;
     }
   }
-  const double lastEvent = script.events.empty() ? 0.0 : script.events.back().time;
-  const double endTime = opt.seconds ? *opt.seconds : lastEvent + 1.0;
+  const auto& events = setup.script.events;
+  setup.endTime = opt.seconds ? *opt.seconds : (events.empty() ? 0.0 : events.back().time) + 1.0;
+  setup.dumpEvery = opt.dumpEvery;
+  setup.finalDump = opt.dump;
 
-  world.loadScene(opt.scene);
-  double nextDump = opt.dumpEvery ? *opt.dumpEvery : 0;
-  size_t next = 0;
-  while (world.time() + kTimeSlack < endTime && !world.quitRequested()) {
-    // Frame n has time n * dt; its events go in before its update.
-    const double frameTime = world.time() + opt.dt;
-    for (; next < script.events.size() && script.events[next].time <= frameTime + kTimeSlack; ++next) {
-      const ScriptEvent& e = script.events[next];
-      if (!world.queuePress(e.button)) {
-        err << "baucua: script line " << e.line << ": no button \"" << e.button << "\" in scene \"" << world.sceneName()
-            << "\" at " << e.time << " s\n";
-        return 2;
-      }
-    }
-    world.step(opt.dt);
-    if (!failure.empty()) {
-      err << "baucua: " << failure << "\n";
-      return 1;
-    }
-    if (opt.dumpEvery && world.time() + kTimeSlack >= nextDump) {
-      output += dumpWorld(world) + "\n";
-      while (nextDump <= world.time() + kTimeSlack) nextDump += *opt.dumpEvery;
-    }
+  std::string output;
+  BufferLog log(output);
+  Game game(std::move(setup), random, log, [&output](std::string_view dump) {
+    output.append(dump);
+    output.push_back('\n');
+  });
+  Frame frame = game.start();
+  const FrameInput none;
+  while (!frame.stop) frame = game.step(opt.dt, none);
+  if (frame.status != 0) {
+    err << "baucua: " << frame.error << "\n";
+    return frame.status;
   }
-  if (opt.dump || opt.dumpEvery) output += dumpWorld(world) + "\n";
+  game.finish();
   out << output;
   out.flush();
   return 0;

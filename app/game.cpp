@@ -1,0 +1,105 @@
+#include "app/game.h"
+
+#include <sstream>
+
+#include "app/controls.h"
+#include "app/dump.h"
+#include "app/scenes.h"
+#include "engine/box2d/box2d_contacts.h"
+
+namespace baucua::app {
+namespace {
+
+// Slack for comparing accumulated frame times with script and dump times.
+constexpr double kTimeSlack = 1e-9;
+
+}  // namespace
+
+Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
+           std::function<void(std::string_view)> output, std::function<void(std::string_view)> errors)
+    : setup_(std::move(setup)),
+      contacts_(engine::makeBox2dContacts()),
+      world_(random, log),
+      output_(std::move(output)),
+      errors_(std::move(errors)) {
+  world_.setContactHook(contacts_.get());
+  world_.setErrorSink([this](std::string_view text) {
+    if (setup_.stopOnFailure) {
+      if (failure_.empty()) failure_ = text;
+    } else if (errors_) {
+      errors_(text);
+    }
+  });
+  addScenes(world_);
+  if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
+}
+
+Game::~Game() = default;
+
+bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack >= *setup_.endTime; }
+
+Frame Game::start() {
+  world_.loadScene(setup_.scene);
+  Frame f;
+  if (!failure_.empty()) {
+    f.stop = true;
+    f.status = 1;
+    f.error = failure_;
+  } else if (timeUp()) {
+    f.stop = true;
+  }
+  return f;
+}
+
+// A scripted press goes in at the first frame whose time is at or after it.
+bool Game::queueScript(double frameEnd, Frame& frame) {
+  const auto& events = setup_.script.events;
+  for (; nextEvent_ < events.size() && events[nextEvent_].time <= frameEnd + kTimeSlack; ++nextEvent_) {
+    const ScriptEvent& e = events[nextEvent_];
+    if (world_.queuePress(e.button)) continue;
+    std::ostringstream line;
+    line << "script line " << e.line << ": no button \"" << e.button << "\" in scene \"" << world_.sceneName()
+         << "\" at " << e.time << " s; its buttons are " << control::namesInScene(world_);
+    frame.stop = true;
+    frame.status = 2;
+    frame.error = line.str();
+    return false;
+  }
+  return true;
+}
+
+void Game::queueInput(const FrameInput& input) {
+  for (engine::Key key : input.keys)
+    if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+  for (const std::string& c : input.presses) world_.queuePress(c);
+}
+
+Frame Game::step(double dt, const FrameInput& input) {
+  Frame f;
+  if (!queueScript(world_.time() + dt, f)) return f;
+  queueInput(input);
+  world_.step(dt);
+  if (!failure_.empty()) {
+    f.stop = true;
+    f.status = 1;
+    f.error = failure_;
+    return f;
+  }
+  if (setup_.dumpEvery && world_.time() + kTimeSlack >= nextDump_) {
+    if (output_) output_(dumpWorld(world_));
+    while (nextDump_ <= world_.time() + kTimeSlack) nextDump_ += *setup_.dumpEvery;
+  }
+  if (world_.quitRequested()) {
+    f.stop = true;
+  } else if (timeUp()) {
+    f.stop = true;
+    f.screenshot = setup_.screenshot;
+  }
+  return f;
+}
+
+void Game::finish() {
+  if ((setup_.finalDump || setup_.dumpEvery) && output_) output_(dumpWorld(world_));
+}
+
+}  // namespace baucua::app
