@@ -2,9 +2,11 @@
 
 #include <sstream>
 
+#include "app/bet_panel_layout.h"
 #include "app/controls.h"
 #include "app/dump.h"
 #include "app/scenes.h"
+#include "bet_panel/bet_panel_ctrl.h"
 #include "engine/box2d/box2d_contacts.h"
 
 namespace baucua::app {
@@ -30,7 +32,7 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
       errors_(text);
     }
   });
-  addScenes(world_);
+  addScenes(world_, setup_.table);
   if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
 }
 
@@ -56,6 +58,10 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
   const auto& events = setup_.script.events;
   for (; nextEvent_ < events.size() && events[nextEvent_].time <= frameEnd + kTimeSlack; ++nextEvent_) {
     const ScriptEvent& e = events[nextEvent_];
+    if (e.board) {
+      if (!applyBoardLine(e, frame)) return false;
+      continue;
+    }
     if (world_.queuePress(e.button)) continue;
     std::ostringstream line;
     line << "script line " << e.line << ": no button \"" << e.button << "\" in scene \"" << world_.sceneName()
@@ -65,6 +71,34 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
     frame.error = line.str();
     return false;
   }
+  return true;
+}
+
+// A board line acts at once, before the presses of its frame; a change
+// the board refuses (a stake above the balance, a locked board) is play,
+// not an error.
+bool Game::applyBoardLine(const ScriptEvent& e, Frame& frame) {
+  BetPanelCtrl* p = betPanelOf(world_);
+  if (!p) {
+    std::ostringstream line;
+    line << "script line " << e.line << ": no bet board in scene \"" << world_.sceneName() << "\" at " << e.time
+         << " s; the board is in scene \"" << kScene2019 << "\"";
+    frame.stop = true;
+    frame.status = 2;
+    frame.error = line.str();
+    return false;
+  }
+  const BoardAction& a = *e.board;
+  world_.guarded("script", [&] {
+    switch (a.kind) {
+      case BoardAction::Kind::Players: p->setPlayerCount(a.player); break;
+      case BoardAction::Kind::Bet: p->stakeFor(a.player, a.animal, a.amount); break;
+      case BoardAction::Kind::Undo: p->undoFor(a.player); break;
+      case BoardAction::Kind::Clear: p->clearFor(a.player); break;
+      case BoardAction::Kind::Rebet: p->rebet(); break;
+      case BoardAction::Kind::TopUp: p->topUpFor(a.player); break;
+    }
+  });
   return true;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/script.h"
+#include "bet_board/kept_table.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -29,6 +30,8 @@ struct GameSetup {
   // A handler's failure ends the run with status 1 (scripted and measured
   // runs); otherwise it goes to `errors` and play goes on.
   bool stopOnFailure = true;
+  // The table the bet panel plays on; none: a fresh one kept nowhere.
+  std::shared_ptr<bets::KeptTable> table;
 };
 
 // What the player did since the last frame.
@@ -74,6 +77,7 @@ class Game {
 
  private:
   bool queueScript(double frameEnd, Frame& frame);
+  bool applyBoardLine(const ScriptEvent& e, Frame& frame);
   void queueInput(const FrameInput& input);
   bool timeUp() const;
 

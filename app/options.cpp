@@ -20,8 +20,9 @@ bool number(const std::string& s, double& out) {
 }  // namespace
 
 std::string usage() {
-  return "usage: baucua [--scene NAME] [--script FILE] [--screenshot PNG] [--size WxH] [--assets DIR]\n"
+  return "usage: baucua [--scene NAME] [--script FILE] [--screenshot PNG] [--size WxH] [--assets DIR] [--state-dir DIR]\n"
          "       baucua --headless --scene NAME [--script FILE] [--seconds S] [--dt D] [--dump] [--dump-every S]\n"
+         "              [--state-dir DIR]\n"
          "       baucua --bench-frames N [--scene NAME] [--size WxH]\n"
          "scenes: " + quotedSceneNames() + "\n";
 }
@@ -70,6 +71,11 @@ Options parseOptions(const std::vector<std::string>& args) {
       o.run.dump = true;
     } else if (a == "--dump-every") {
       if (auto s = seconds("--dump-every", false)) o.run.dumpEvery = *s;
+    } else if (a == "--state-dir") {
+      if (auto* v = value()) {
+        if (v->empty()) fail("--state-dir takes a folder, not an empty name");
+        o.run.stateDir = *v;
+      }
     } else if (a == "--assets") {
       if (auto* v = value()) o.assets = *v;
     } else if (a == "--screenshot") {

@@ -52,6 +52,9 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   setup.endTime = opt.seconds ? *opt.seconds : (events.empty() ? 0.0 : events.back().time) + 1.0;
   setup.dumpEvery = opt.dumpEvery;
   setup.finalDump = opt.dump;
+  if (!opt.stateDir.empty())
+    setup.table = std::make_shared<bets::KeptTable>(
+        opt.stateDir, [&err](std::string_view line) { err << "baucua: " << line << "\n"; });
 
   std::string output;
   BufferLog log(output);

@@ -9,6 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "bet_board/animals.h"
+#include "bet_board/player.h"
+
 namespace baucua::app {
 namespace {
 
@@ -37,6 +40,50 @@ bool parseTime(std::string_view text, double& out) {
   return true;
 }
 
+bool parseSeat(std::string_view text, int& seat) {
+  if (text.size() != 1 || text[0] < '1' || text[0] > '6') return false;
+  seat = text[0] - '1';
+  return true;
+}
+
+// The event after the time; "" or what is wrong with it.
+std::string parseEvent(const std::vector<std::string_view>& w, ScriptEvent& e) {
+  using Kind = BoardAction::Kind;
+  const std::string_view verb = w[1];
+  const size_t args = w.size() - 2;
+  if (verb == "press") {
+    if (args != 1) return "is not \"TIME press BUTTON\"";
+    e.button = std::string(w[2]);
+    return "";
+  }
+  BoardAction a;
+  if (verb == "rebet") {
+    if (args != 0) return "is not \"TIME rebet\"";
+    a.kind = Kind::Rebet;
+  } else if (verb == "players") {
+    if (args != 1 || !parseSeat(w[2], a.player)) return "is not \"TIME players N\" with N 1..6";
+    a.kind = Kind::Players;
+    a.player += 1;
+  } else if (verb == "bet") {
+    const auto animal = args == 3 ? bets::parseAnimal(w[3]) : std::nullopt;
+    const std::string amount = args == 3 ? std::string(w[4]) : "";
+    if (args != 3 || !parseSeat(w[2], a.player) || !animal || amount.find_first_not_of("0123456789") != std::string::npos ||
+        amount.size() > 3 || !bets::isChip(std::atoll(amount.c_str())))
+      return "is not \"TIME bet PLAYER ANIMAL AMOUNT\" with PLAYER 1..6, ANIMAL Bau|Cua|Tom|Ca|Ga|Nai and AMOUNT "
+             "10|20|50|100";
+    a.kind = Kind::Bet;
+    a.animal = *animal;
+    a.amount = std::atoll(amount.c_str());
+  } else if (verb == "undo" || verb == "clear" || verb == "topup") {
+    if (args != 1 || !parseSeat(w[2], a.player)) return "is not \"TIME " + std::string(verb) + " PLAYER\" with PLAYER 1..6";
+    a.kind = verb == "undo" ? Kind::Undo : verb == "clear" ? Kind::Clear : Kind::TopUp;
+  } else {
+    return "is not \"TIME press BUTTON\" nor a board line (players, bet, undo, clear, rebet, topup)";
+  }
+  e.board = a;
+  return "";
+}
+
 }  // namespace
 
 Script parseScript(std::string_view text) {
@@ -59,8 +106,10 @@ Script parseScript(std::string_view text) {
     double time = 0;
     std::string trimmed(raw);
     while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' ')) trimmed.pop_back();
-    if (w.size() != 3 || w[1] != "press") {
-      script.error = "script line " + std::to_string(number) + " is not \"TIME press BUTTON\": " + trimmed;
+    ScriptEvent e;
+    const std::string wrong = w.size() < 2 ? "is not \"TIME press BUTTON\"" : parseEvent(w, e);
+    if (!wrong.empty()) {
+      script.error = "script line " + std::to_string(number) + " " + wrong + ": " + trimmed;
       return script;
     }
     if (!parseTime(w[0], time)) {
@@ -68,7 +117,9 @@ Script parseScript(std::string_view text) {
                      " has a time that is not a non-negative number of seconds: " + trimmed;
       return script;
     }
-    script.events.push_back({time, std::string(w[2]), number});
+    e.time = time;
+    e.line = number;
+    script.events.push_back(std::move(e));
     if (end == text.size()) break;
   }
   std::stable_sort(script.events.begin(), script.events.end(),

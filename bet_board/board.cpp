@@ -94,7 +94,6 @@ bool Board::nameTaken(const std::string& name, int except) const {
 // ---- Players
 
 Change Board::addPlayer() {
-  if (locked_) return Change::Locked;
   if (playerCount() >= kMaxPlayers) return Change::TableFull;
   int n = 1;
   while (nameTaken(defaultName(n), -1)) ++n;
@@ -109,7 +108,8 @@ Change Board::addPlayer() {
 }
 
 Change Board::removePlayer(int player) {
-  if (const Change c = checkOpen(player); c != Change::Done) return c;
+  if (const Change c = checkPlayer(player); c != Change::Done) return c;
+  if (locked_ && !players_[size_t(player)].stakes.empty()) return Change::Locked;
   if (playerCount() == 1) return Change::LastPlayer;
   players_.erase(players_.begin() + player);
   if (current_ > player || current_ == playerCount()) --current_;
@@ -130,7 +130,7 @@ Change Board::choose(int player) {
 }
 
 Change Board::topUp(int player) {
-  if (const Change c = checkOpen(player); c != Change::Done) return c;
+  if (const Change c = checkPlayer(player); c != Change::Done) return c;
   Player& p = players_[size_t(player)];
   if (p.balance != 0) return Change::NotEmpty;
   p.balance = kStartBalance;

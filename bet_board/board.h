@@ -4,6 +4,7 @@
 //
 // Invariant: between two settlements, the sum of all balances plus all
 // chips on the table changes only by a top-up or a player joining/leaving.
+// While locked (the bowl closed) no stake is placed, taken back or lost.
 #pragma once
 
 #include <optional>
@@ -18,7 +19,7 @@ namespace baucua::bets {
 // What an operation did. Anything but Done left the board unchanged.
 enum class Change {
   Done,
-  Locked,         // the bowl is closed: stakes and balances cannot move
+  Locked,         // the bowl is closed over the stakes: none can move
   ShortBalance,   // the stake is larger than the player's balance
   NotAChip,       // the amount is not one of kChips
   NoSuchAnimal,   // not 0..5
@@ -55,9 +56,10 @@ class Board {
   Chips chipsInPlay() const;
   bool hasStakes() const;
 
-  // ---- Players (refused while locked, except choose and rename)
+  // ---- Players. None of these touches a stake under a closed bowl.
   Change addPlayer();  // next free default name and seat colour
-  Change removePlayer(int player);  // their stakes leave with them
+  // Their stakes leave with them; refused while locked if they have any.
+  Change removePlayer(int player);
   Change rename(int player, const std::string& name);
   Change choose(int player);  // makes it the current player
   Change topUp(int player);   // balance 0 -> kStartBalance, counted

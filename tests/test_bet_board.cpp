@@ -152,25 +152,27 @@ TEST(Board, RefusedStakesChangeNothing) {
   EXPECT_EQ(b.stake(1, kBau, 10), Change::ShortBalance);
 }
 
-TEST(Board, LockedBoardRefusesEveryMoveOfChips) {
+TEST(Board, LockedBoardRefusesEveryMoveOfStakes) {
   Board b;
   ASSERT_EQ(b.addPlayer(), Change::Done);
   ASSERT_EQ(b.stake(0, kBau, 100), Change::Done);
   b.lock();
   const auto before = snapshot(b);
   EXPECT_EQ(b.stake(0, kBau, 10), Change::Locked);
+  EXPECT_EQ(b.stake(1, kBau, 10), Change::Locked);
   EXPECT_EQ(b.stakeSelected(kCua), Change::Locked);
   EXPECT_EQ(b.undo(0), Change::Locked);
   EXPECT_EQ(b.clear(0), Change::Locked);
   EXPECT_EQ(b.rebet(), Change::Locked);
-  EXPECT_EQ(b.topUp(1), Change::Locked);
-  EXPECT_EQ(b.addPlayer(), Change::Locked);
-  EXPECT_EQ(b.removePlayer(0), Change::Locked);
+  EXPECT_EQ(b.removePlayer(0), Change::Locked) << "their stakes are under the bowl";
   EXPECT_EQ(snapshot(b), before);
   EXPECT_TRUE(b.locked());
-  // Choosing who bets next and the chip to use move no chips.
+  // Seating, choosing and the chip to use leave the stakes alone.
   EXPECT_EQ(b.choose(1), Change::Done);
   EXPECT_EQ(b.selectChip(50), Change::Done);
+  EXPECT_EQ(b.addPlayer(), Change::Done);
+  EXPECT_EQ(b.removePlayer(2), Change::Done);
+  EXPECT_EQ(snapshot(b), before);
   b.settle({kCua, kCua, kCua});
   EXPECT_FALSE(b.locked());
   EXPECT_EQ(b.stake(1, kBau, 10), Change::Done);
@@ -254,16 +256,23 @@ TEST(Board, TopUpOnlyAtZeroAndCounted) {
   Board b;
   EXPECT_EQ(b.topUp(0), Change::NotEmpty);
   for (int i = 0; i < 10; ++i) ASSERT_EQ(b.stake(0, kBau, 100), Change::Done);
+  EXPECT_EQ(b.topUp(0), Change::Done) << "all chips on the table: a balance of 0";
+  EXPECT_EQ(b.topUp(0), Change::NotEmpty);
   b.lock();
-  EXPECT_EQ(b.topUp(0), Change::Locked);
+  b.settle({kCua, kCua, kCua});
+  ASSERT_EQ(b.players()[0].balance, 1000);
+  EXPECT_EQ(b.players()[0].topUps, 1);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(b.stake(0, kBau, 100), Change::Done);
+  b.lock();
   b.settle({kCua, kCua, kCua});
   ASSERT_EQ(b.players()[0].balance, 0);
-  ASSERT_EQ(b.topUp(0), Change::Done);
+  b.lock();
+  ASSERT_EQ(b.topUp(0), Change::Done) << "a closed bowl holds no stake of theirs";
   EXPECT_EQ(b.players()[0].balance, kStartBalance);
-  EXPECT_EQ(b.players()[0].topUps, 1);
+  EXPECT_EQ(b.players()[0].topUps, 2);
   EXPECT_EQ(b.topUp(0), Change::NotEmpty);
   EXPECT_EQ(b.players()[0].balance, kStartBalance);
-  EXPECT_EQ(b.players()[0].topUps, 1);
+  EXPECT_EQ(b.players()[0].topUps, 2);
   EXPECT_EQ(b.topUp(3), Change::NoSuchPlayer);
 }
 

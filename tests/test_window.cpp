@@ -125,6 +125,7 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
     int controls = 0;
     g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
       if (o.control.empty() || !o.onPress || !g.world.isShown(id)) return;
+      if (o.width == 0 || o.height == 0) return;  // pressed by keys only
       ++controls;
       SCOPED_TRACE(std::string(scene) + " " + o.name);
       const Point pixel = v.toPixels(o.position);
@@ -141,7 +142,9 @@ TEST(Window, SdlKeysBecomeTheGamesKeys) {
       {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter},        {SDLK_KP_ENTER, Key::KeypadEnter},
       {SDLK_ESCAPE, Key::Escape}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_AC_BACK, Key::Back},
       {SDLK_m, Key::M},           {SDLK_f, Key::F},                 {SDLK_a, Key::None},
-      {SDLK_UP, Key::None},
+      {SDLK_1, Key::Digit1},      {SDLK_6, Key::Digit6},            {SDLK_KP_3, Key::Digit3},
+      {SDLK_7, Key::None},        {SDLK_0, Key::None},              {SDLK_LEFT, Key::Left},
+      {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up},               {SDLK_DOWN, Key::Down},
   };
   for (const auto& [sdl, key] : cases) EXPECT_EQ(engine::sdl::keyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
 }

@@ -149,6 +149,16 @@ Key keyFromSdl(int32_t key) {
     case SDLK_AC_BACK: return Key::Back;
     case SDLK_m: return Key::M;
     case SDLK_f: return Key::F;
+    case SDLK_1: case SDLK_KP_1: return Key::Digit1;
+    case SDLK_2: case SDLK_KP_2: return Key::Digit2;
+    case SDLK_3: case SDLK_KP_3: return Key::Digit3;
+    case SDLK_4: case SDLK_KP_4: return Key::Digit4;
+    case SDLK_5: case SDLK_KP_5: return Key::Digit5;
+    case SDLK_6: case SDLK_KP_6: return Key::Digit6;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
     default: return Key::None;
   }
 }
