@@ -12,27 +12,19 @@
 #include "bet_board/atomic_file.h"
 #include "bet_board/table_json.h"
 #include "bet_board/table_store.h"
+#include "support.h"
 
 namespace baucua::bets {
 namespace {
 
+using test::TestFolder;
 namespace fs = std::filesystem;
 
 class TableStore : public ::testing::Test {
  protected:
-  fs::path dir = fs::temp_directory_path() /
-                 ("baucua_table_" + std::to_string(::getpid()) + "_" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TestFolder folder;
+  fs::path dir = folder.path;
   std::vector<std::string> warnings;
-
-  void SetUp() override {
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-  }
 
   LoadedTable load() {
     return loadTable(dir.string(), [this](std::string_view w) { warnings.emplace_back(w); });
