@@ -21,10 +21,11 @@ void setActive(engine::World& w, engine::ObjectId id, bool on) {
   if (engine::Object* o = w.get(id)) o->active = on;
 }
 
-void setText(engine::World& w, engine::ObjectId id, std::string text, uint32_t colour) {
+void setText(engine::World& w, engine::ObjectId id, std::string text, uint32_t colour, bool bold = true) {
   if (engine::Object* o = w.get(id)) {
     o->label.text = std::move(text);
     o->label.color = colour;
+    o->label.bold = bold;
   }
 }
 
@@ -161,7 +162,7 @@ void BetPanelCtrl::drawSeats() {
     if (r)
       setText(w, s.name, signedText(r->delta), r->delta < 0 ? kLossColour : kGainColour);
     else
-      setText(w, s.name, p.name, kNameColour);
+      setText(w, s.name, p.name, kNameColour, false);
   }
   const bool showTopUp = b.players()[size_t(b.current())].balance == 0;
   setActive(w, view.topUp, showTopUp);
