@@ -38,9 +38,11 @@ struct GameSetup {
 struct FrameInput {
   std::vector<engine::Key> keys;     // keys pressed, in order
   std::vector<std::string> presses;  // controls clicked or tapped, in order
+  std::string text;                  // UTF-8 typed, for a name being edited
   void clear() {
     keys.clear();
     presses.clear();
+    text.clear();
   }
 };
 
@@ -71,6 +73,10 @@ class Game {
   Frame step(double dt, const FrameInput& input);
   // The run is over: the final dump, if asked for.
   void finish();
+
+  // Whether typing is wanted now (a player's name is being edited): the
+  // window then turns text input on.
+  bool wantsText() const;
 
   engine::World& world() { return world_; }
   const engine::World& world() const { return world_; }

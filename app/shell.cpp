@@ -178,10 +178,12 @@ bool Shell::frame(double dt) {
   input_.clear();
   input_.keys.assign(events_.keys.begin(), events_.keys.end());
   for (const auto& p : events_.presses) pressAt(p.x, p.y);
+  input_.text = events_.text;
 
   const Frame f = game_->step(dt, input_);
   if (f.stop && f.status != 0) return fail(f.error, f.status);
   if (f.stop && !f.screenshot) return false;
+  window_.setTextInput(game_->wantsText());
   const double frequency = double(SDL_GetPerformanceFrequency());
   scene_->draw(game_->world(), double(begin) / frequency);
   if (f.screenshot)

@@ -15,17 +15,17 @@ bool isValidUtf8(std::string_view s) {
   }
 }
 
-int codePoints(std::string_view s) {
+}  // namespace
+
+int codePointCount(std::string_view s) {
   return int(std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
-
-}  // namespace
 
 bool isChip(Chips amount) { return std::find(kChips.begin(), kChips.end(), amount) != kChips.end(); }
 
 bool isValidName(std::string_view name) {
   if (name.empty() || !isValidUtf8(name)) return false;
-  const int n = codePoints(name);
+  const int n = codePointCount(name);
   if (n > kMaxNameLength) return false;
   if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }))
     return false;

@@ -38,6 +38,9 @@ bool isChip(Chips amount);
 // without control characters.
 bool isValidName(std::string_view name);
 
+// The number of Unicode code points in UTF-8 text.
+int codePointCount(std::string_view utf8);
+
 // "Người chơi N" for seat number n (1-based).
 std::string defaultName(int n);
 

@@ -14,6 +14,7 @@ namespace {
 constexpr uint32_t kGainColour = 0x9be870ff;
 constexpr uint32_t kLossColour = 0xff8a80ff;
 constexpr uint32_t kNameColour = 0xfff3d6ff;
+constexpr uint32_t kEditColour = 0xffe27aff;
 
 uint32_t rgba(uint32_t rgb) { return (rgb << 8) | 0xffu; }
 
@@ -44,6 +45,7 @@ void BetPanelCtrl::update(float dt) {
 // ---- The bowl
 
 void BetPanelCtrl::bowlClosed() {
+  if (editing()) endEditing(false);
   Board& b = table_->board();
   const bool had = b.locked();
   b.lock();
@@ -76,7 +78,62 @@ void BetPanelCtrl::refuse(engine::ObjectId shaken) {
   shake_ = w.tweens().sequence(shaken, {{{p.x - d, p.y, p.z}, 0.04f}, {{p.x + d, p.y, p.z}, 0.08f}, {p, 0.04f}});
 }
 
-void BetPanelCtrl::seatPressed(int seat) { changed(table_->board().choose(seat), false); }
+void BetPanelCtrl::seatPressed(int seat) {
+  if (editing()) {
+    const bool same = seat == editSeat_;
+    endEditing(true);
+    if (same || editing()) return;
+  } else if (seat == board().current()) {
+    editSeat_ = seat;
+    draft_ = board().players()[size_t(seat)].name;
+    redraw();
+    return;
+  }
+  changed(table_->board().choose(seat), false);
+}
+
+// ---- Editing a name
+
+void BetPanelCtrl::typeText(std::string_view utf8) {
+  if (!editing()) return;
+  for (char ch : utf8) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (u < 0x20 || u == 0x7F) continue;
+    const bool starts = (u & 0xC0) != 0x80;
+    if (starts && bets::codePointCount(draft_) >= bets::kMaxNameLength) break;
+    draft_.push_back(ch);
+  }
+  redraw();
+}
+
+void BetPanelCtrl::editKey(engine::Key key) {
+  if (!editing()) return;
+  if (key == engine::Key::Backspace) {
+    while (!draft_.empty() && (static_cast<unsigned char>(draft_.back()) & 0xC0) == 0x80) draft_.pop_back();
+    if (!draft_.empty()) draft_.pop_back();
+    redraw();
+  } else if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) {
+    endEditing(true);
+  } else if (key == engine::Key::Escape || key == engine::Key::Back) {
+    endEditing(false);
+  }
+}
+
+// Keeping a name the board refuses (empty, taken) shakes the seat and
+// goes on editing.
+void BetPanelCtrl::endEditing(bool keep) {
+  const int seat = editSeat_;
+  if (keep && draft_ != board().players()[size_t(seat)].name) {
+    if (table_->board().rename(seat, draft_) != Change::Done) {
+      refuse(view.seats[size_t(seat)].tile);
+      return;
+    }
+    table_->save();
+  }
+  editSeat_ = -1;
+  draft_.clear();
+  redraw();
+}
 
 void BetPanelCtrl::chipPressed(int index) {
   if (index >= 0 && index < int(bets::kChips.size())) changed(table_->board().selectChip(bets::kChips[size_t(index)]), false);
@@ -93,7 +150,10 @@ void BetPanelCtrl::cellPressed(int animal) {
 }
 
 void BetPanelCtrl::addPressed() { changed(table_->board().addPlayer(), true); }
-void BetPanelCtrl::removePressed() { changed(table_->board().removePlayer(board().current()), true); }
+void BetPanelCtrl::removePressed() {
+  if (editing()) endEditing(false);
+  changed(table_->board().removePlayer(board().current()), true);
+}
 void BetPanelCtrl::topUpPressed() { topUpFor(board().current()); }
 void BetPanelCtrl::undoPressed() { undoFor(board().current()); }
 void BetPanelCtrl::clearPressed() { clearFor(board().current()); }
@@ -125,6 +185,7 @@ Change BetPanelCtrl::rebet() { return changed(table_->board().rebet(), false); }
 Change BetPanelCtrl::setPlayerCount(int n) {
   Board& b = table_->board();
   if (n < 1 || n > bets::kMaxPlayers) return changed(Change::NoSuchPlayer, false);
+  if (editing()) endEditing(false);
   Change c = Change::NothingToDo;
   while (b.playerCount() != n) {
     c = b.playerCount() < n ? b.addPlayer() : b.removePlayer(b.playerCount() - 1);
@@ -159,7 +220,9 @@ void BetPanelCtrl::drawSeats() {
     if (gainSeconds_ > 0 && last)
       for (const auto& pr : last->players)
         if (pr.name == p.name && !pr.stakes.empty()) r = &pr;
-    if (r)
+    if (i == editSeat_)
+      setText(w, s.name, draft_ + "_", kEditColour);
+    else if (r)
       setText(w, s.name, signedText(r->delta), r->delta < 0 ? kLossColour : kGainColour);
     else
       setText(w, s.name, p.name, kNameColour, false);

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <string_view>
 
 #include "bet_board/kept_table.h"
 #include "engine/world.h"
@@ -56,7 +58,10 @@ class BetPanelCtrl final : public engine::Behaviour {
   void bowlOpened(const std::array<int, 3>& animals);
 
   // ---- Presses on the panel
-  void seatPressed(int seat);  // 0-based; makes that player the current one
+  // 0-based. Another seat: that player becomes the current one. The
+  // current player's seat: their name is edited (typeText, editKey) until
+  // the seat is pressed again or Enter.
+  void seatPressed(int seat);
   void chipPressed(int index);  // into kChips
   void cellPressed(int animal);  // stakes the selected chip for the current player
   void addPressed();
@@ -67,6 +72,13 @@ class BetPanelCtrl final : public engine::Behaviour {
   void rebetPressed();
   void moveCursor(int dx, int dy);  // over the 3 x 2 cells
   void cursorPressed();             // stakes on the cell under the cursor
+
+  // ---- Editing a name
+  bool editing() const { return editSeat_ >= 0; }
+  void typeText(std::string_view utf8);  // appended, up to kMaxNameLength code points
+  // Backspace deletes the last character, Enter keeps the name (if the
+  // board takes it), Escape gives up; other keys do nothing.
+  void editKey(engine::Key key);
 
   // ---- The same changes for any player (0-based), for scripts
   bets::Change stakeFor(int player, int animal, bets::Chips amount);
@@ -89,12 +101,15 @@ class BetPanelCtrl final : public engine::Behaviour {
   void drawSeats();
   void drawCells();
   void drawChips();
+  void endEditing(bool keep);
 
   std::shared_ptr<bets::KeptTable> table_;
   int cursor_ = 0;
   bool cursorShown_ = false;
   float gainSeconds_ = 0;
   engine::TweenId shake_;  // the refused chip's shake, while it runs
+  int editSeat_ = -1;      // the seat whose name is being edited, or -1
+  std::string draft_;      // the name as typed so far
 };
 
 }  // namespace baucua

@@ -6,6 +6,7 @@
 #include "app/controls.h"
 #include "app/game.h"
 #include "bet_panel/bet_panel_ctrl.h"
+#include "bet_board/table_store.h"
 #include "bet_panel/money_text.h"
 #include "support.h"
 
@@ -220,6 +221,99 @@ TEST(BetPanel, TheBoardOutlivesTheSceneOnItsTable) {
   EXPECT_EQ(t.board().players()[0].stakes.size(), 1u);
   t.toggle();
   EXPECT_EQ(t.board().players()[0].balance, 1030);
+}
+
+}  // namespace
+}  // namespace baucua::test
+
+namespace baucua::test {
+namespace {
+
+// A frame of the game loop with the player's input, as the window gives it.
+struct Played {
+  ScriptedRandom random;
+  RecordingLog log;
+  app::Game game;
+  explicit Played(const char* script, std::shared_ptr<bets::KeptTable> table = nullptr)
+      : game([&] {
+          app::GameSetup s;
+          s.scene = "20192020";
+          s.script = app::parseScript(script);
+          s.table = std::move(table);
+          return s;
+        }(), random, log) {
+    game.start();
+    frames(60);
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) game.step(1.0 / 60, {});
+  }
+  void input(std::vector<Key> keys, std::string text = {}, std::vector<std::string> presses = {}) {
+    app::FrameInput in;
+    in.keys = std::move(keys);
+    in.text = std::move(text);
+    in.presses = std::move(presses);
+    game.step(1.0 / 60, in);
+  }
+  BetPanelCtrl& panel() { return *app::betPanelOf(game.world()); }
+  std::string shownName(int seat) {
+    return game.world().at(game.world().findByName("seatName" + std::to_string(seat))).label.text;
+  }
+};
+
+TEST(BetPanelNames, PressingTheCurrentSeatEditsTheNameWithTheKeysItTakes) {
+  TestFolder folder;
+  Played p("0.5 press play\n0.9 players 2\n", std::make_shared<bets::KeptTable>(folder.path.string(), nullptr));
+  ASSERT_FALSE(p.panel().board().locked());
+  EXPECT_FALSE(p.game.wantsText());
+  p.input({}, {}, {"seat1"});
+  ASSERT_TRUE(p.panel().editing());
+  EXPECT_TRUE(p.game.wantsText());
+  EXPECT_EQ(p.shownName(1), bets::defaultName(1) + "_");
+  p.input(std::vector<Key>(12, Key::Backspace));
+  EXPECT_EQ(p.shownName(1), "_");
+  EXPECT_TRUE(p.panel().board().players()[0].stakes.empty()) << "Backspace edits here, it does not undo";
+  // Keys bound to controls type instead of pressing them.
+  p.input({Key::M, Key::Digit2, Key::Space}, "Bà Tư 2");
+  EXPECT_FALSE(p.game.world().soundPaused());
+  EXPECT_EQ(p.panel().board().current(), 0);
+  EXPECT_TRUE(p.panel().board().lastSettlement().has_value());
+  EXPECT_FALSE(p.panel().board().locked()) << "Space typed a space; the bowl stayed open";
+  p.input({Key::Enter});
+  EXPECT_FALSE(p.panel().editing());
+  EXPECT_EQ(p.panel().board().players()[0].name, "Bà Tư 2");
+  EXPECT_EQ(p.shownName(1), "Bà Tư 2");
+  EXPECT_EQ(bets::loadTable(folder.path.string(), {}).board.players()[0].name, "Bà Tư 2") << "saved at once";
+}
+
+TEST(BetPanelNames, ATakenOrEmptyNameIsRefusedAndEscapeKeepsTheOldOne) {
+  Played p("0.5 press play\n0.9 players 2\n");
+  p.input({}, {}, {"seat2"});
+  p.input({}, {}, {"seat2"});
+  ASSERT_TRUE(p.panel().editing());
+  p.input(std::vector<Key>(12, Key::Backspace));
+  p.input({}, "Người chơi 1");
+  p.input({Key::Enter});
+  EXPECT_TRUE(p.panel().editing()) << "player 1 has that name";
+  p.input(std::vector<Key>(20, Key::Backspace));
+  p.input({}, {}, {"seat2"});
+  EXPECT_TRUE(p.panel().editing()) << "an empty name";
+  p.input({}, std::string(30, 'x'));
+  EXPECT_EQ(p.shownName(2), std::string(bets::kMaxNameLength, 'x') + "_");
+  p.input({Key::Escape});
+  EXPECT_FALSE(p.panel().editing());
+  EXPECT_EQ(p.panel().board().players()[1].name, bets::defaultName(2));
+  EXPECT_EQ(p.game.world().sceneName(), "20192020") << "Escape left the name, not the table";
+}
+
+TEST(BetPanelNames, TheCloseOfTheBowlEndsTheEditing) {
+  Played p("0.5 press play\n1.5 press play\n");
+  p.input({}, {}, {"seat1"});
+  p.input({}, "Lan");
+  ASSERT_TRUE(p.panel().editing());
+  p.frames(60);
+  EXPECT_FALSE(p.panel().editing());
+  EXPECT_EQ(p.panel().board().players()[0].name, bets::defaultName(1));
 }
 
 }  // namespace

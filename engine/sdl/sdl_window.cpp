@@ -80,6 +80,7 @@ bool SdlWindow::open(const WindowDef& def, std::string& error) {
   SDL_GetRendererInfo(renderer_, &info);
   synced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   rendererName_ = info.name ? info.name : "";
+  setTextInput(false);
   return true;
 }
 
@@ -106,6 +107,8 @@ void SdlWindow::poll(Input& input) {
   for (SDL_Event e; SDL_PollEvent(&e);) {
     if (e.type == SDL_QUIT) {
       input.quit = true;
+    } else if (e.type == SDL_TEXTINPUT) {
+      input.text += e.text.text;
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       if (const Key k = keyFromSdl(e.key.keysym.sym); k != Key::None) input.keys.push_back(k);
     } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
@@ -123,6 +126,15 @@ void SdlWindow::poll(Input& input) {
 }
 
 void SdlWindow::present() { SDL_RenderPresent(renderer_); }
+
+void SdlWindow::setTextInput(bool on) {
+  if (on == textInput_) return;
+  textInput_ = on;
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
 
 bool SdlWindow::saveScreenshot(const std::string& path, std::string& error) {
   if (!image_) image_ = (IMG_Init(IMG_INIT_PNG), true);
