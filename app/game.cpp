@@ -1,11 +1,13 @@
 #include "app/game.h"
 
-#include <sstream>
+#include <algorithm>
+#include <cmath>
 
 #include "app/bet_panel_layout.h"
-#include "app/controls.h"
+#include "app/excerpt.h"
 #include "app/dump.h"
 #include "app/scenes.h"
+#include "app/script_commands.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "engine/box2d/box2d_contacts.h"
 
@@ -53,52 +55,19 @@ Frame Game::start() {
   return f;
 }
 
-// A scripted press goes in at the first frame whose time is at or after it.
+// A script line acts at the first frame whose time is at or after its own.
 bool Game::queueScript(double frameEnd, Frame& frame) {
   const auto& events = setup_.script.events;
   for (; nextEvent_ < events.size() && events[nextEvent_].time <= frameEnd + kTimeSlack; ++nextEvent_) {
     const ScriptEvent& e = events[nextEvent_];
-    if (e.board) {
-      if (!applyBoardLine(e, frame)) return false;
-      continue;
-    }
-    if (world_.queuePress(e.button)) continue;
-    std::ostringstream line;
-    line << "script line " << e.line << ": no button \"" << e.button << "\" in scene \"" << world_.sceneName()
-         << "\" at " << e.time << " s; its buttons are " << control::namesInScene(world_);
+    const ScriptCommand* command = findScriptCommand(e.verb);
+    std::string why = command ? command->apply(world_, e) : "unknown command \"" + excerpt(e.verb) + "\"";
+    if (why.empty()) continue;
     frame.stop = true;
     frame.status = 2;
-    frame.error = line.str();
+    frame.error = "script line " + std::to_string(e.line) + ": " + why;
     return false;
   }
-  return true;
-}
-
-// A board line acts at once, before the presses of its frame; a change
-// the board refuses (a stake above the balance, a locked board) is play,
-// not an error.
-bool Game::applyBoardLine(const ScriptEvent& e, Frame& frame) {
-  BetPanelCtrl* p = betPanelOf(world_);
-  if (!p) {
-    std::ostringstream line;
-    line << "script line " << e.line << ": no bet board in scene \"" << world_.sceneName() << "\" at " << e.time
-         << " s; the board is in scene \"" << kScene2019 << "\"";
-    frame.stop = true;
-    frame.status = 2;
-    frame.error = line.str();
-    return false;
-  }
-  const BoardAction& a = *e.board;
-  world_.guarded("script", [&] {
-    switch (a.kind) {
-      case BoardAction::Kind::Players: p->setPlayerCount(a.player); break;
-      case BoardAction::Kind::Bet: p->stakeFor(a.player, a.animal, a.amount); break;
-      case BoardAction::Kind::Undo: p->undoFor(a.player); break;
-      case BoardAction::Kind::Clear: p->clearFor(a.player); break;
-      case BoardAction::Kind::Rebet: p->rebet(); break;
-      case BoardAction::Kind::TopUp: p->topUpFor(a.player); break;
-    }
-  });
   return true;
 }
 
@@ -137,7 +106,10 @@ Frame Game::step(double dt, const FrameInput& input) {
   }
   if (setup_.dumpEvery && world_.time() + kTimeSlack >= nextDump_) {
     if (output_) output_(dumpWorld(world_));
-    while (nextDump_ <= world_.time() + kTimeSlack) nextDump_ += *setup_.dumpEvery;
+    // The next multiple of the interval after now. An interval shorter than
+    // a frame, or too short to move a sum of this size, dumps every frame.
+    const double every = *setup_.dumpEvery;
+    nextDump_ = std::max(nextDump_ + every, (std::floor((world_.time() + kTimeSlack) / every) + 1) * every);
   }
   if (world_.quitRequested()) {
     f.stop = true;

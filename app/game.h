@@ -83,7 +83,6 @@ class Game {
 
  private:
   bool queueScript(double frameEnd, Frame& frame);
-  bool applyBoardLine(const ScriptEvent& e, Frame& frame);
   void queueInput(const FrameInput& input);
   bool timeUp() const;
 

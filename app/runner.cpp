@@ -1,5 +1,7 @@
 #include "app/runner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
 
 #include "app/game.h"
@@ -8,18 +10,30 @@
 namespace baucua::app {
 namespace {
 
-// Collects the log so nothing reaches standard output before the run is
-// known to be good.
-class BufferLog final : public engine::LogSink {
+// Standard output of a run: the log and the dumps, held back until they
+// reach kHoldBytes, so that a short run that fails prints nothing there,
+// and written on from then, so that memory stays flat in a long one.
+class Output final : public engine::LogSink {
  public:
-  explicit BufferLog(std::string& out) : out_(out) {}
+  static constexpr size_t kHoldBytes = 64 * 1024;
+
+  explicit Output(std::ostream& out) : out_(out) {}
   void line(std::string_view text) override {
-    out_.append(text);
-    out_.push_back('\n');
+    held_.append(text);
+    held_.push_back('\n');
+    if (held_.size() >= kHoldBytes) flush();
+  }
+  // False once a write has failed; errno tells why.
+  bool flush() {
+    if (!held_.empty() && out_) out_.write(held_.data(), std::streamsize(held_.size()));
+    held_.clear();
+    out_.flush();
+    return bool(out_);
   }
 
  private:
-  std::string& out_;
+  std::ostream& out_;
+  std::string held_;
 };
 
 // The options' own checks, before anything runs; empty when they hold.
@@ -28,50 +42,50 @@ std::string badOptions(const RunOptions& opt) {
     return "unknown scene \"" + opt.scene + "\"; the scenes are " + quotedSceneNames();
   if (!(opt.dt > 0) || opt.dt > 1) return "--dt must be a number of seconds above 0 and at most 1";
   if (opt.dumpEvery && !(*opt.dumpEvery > 0)) return "--dump-every must be a number of seconds above 0";
-  if (opt.seconds && !(*opt.seconds >= 0)) return "--seconds must be a non-negative number of seconds";
+  if (opt.seconds && !(*opt.seconds >= 0 && *opt.seconds <= kMaxRunSeconds))
+    return "--seconds must be a number of seconds from 0 to " + std::to_string(int(kMaxRunSeconds));
   return {};
+}
+
+std::string tooManyFrames(double endTime, double dt) {
+  if (endTime / dt <= kMaxFrames) return {};
+  char line[200];
+  std::snprintf(line, sizeof line, "a run of %g s at --dt %g is %.0f frames, more than the %.0f a run may have; "
+                "take a larger --dt or a shorter run", endTime, dt, std::ceil(endTime / dt), kMaxFrames);
+  return line;
 }
 
 }  // namespace
 
 int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
-  if (const std::string bad = badOptions(opt); !bad.empty()) {
-    err << "baucua: " << bad << "\n";
-    return 2;
-  }
+  auto bad = [&err](const std::string& line, int status = 2) {
+    err << "baucua: " << line << "\n";
+    return status;
+  };
+  if (const std::string why = badOptions(opt); !why.empty()) return bad(why);
   GameSetup setup;
   setup.scene = opt.scene;
   if (!opt.script.empty()) {
     setup.script = loadScript(opt.script);
-    if (!setup.script.error.empty()) {
-      err << "baucua: " << setup.script.error << "\n";
-      return 2;
-    }
+    if (!setup.script.error.empty()) return bad(setup.script.error);
   }
   const auto& events = setup.script.events;
   setup.endTime = opt.seconds ? *opt.seconds : (events.empty() ? 0.0 : events.back().time) + 1.0;
+  if (const std::string why = tooManyFrames(*setup.endTime, opt.dt); !why.empty()) return bad(why);
   setup.dumpEvery = opt.dumpEvery;
   setup.finalDump = opt.dump;
   if (!opt.stateDir.empty())
     setup.table = std::make_shared<bets::KeptTable>(
         opt.stateDir, [&err](std::string_view line) { err << "baucua: " << line << "\n"; });
 
-  std::string output;
-  BufferLog log(output);
-  Game game(std::move(setup), random, log, [&output](std::string_view dump) {
-    output.append(dump);
-    output.push_back('\n');
-  });
+  Output output(out);
+  Game game(std::move(setup), random, output, [&output](std::string_view dump) { output.line(dump); });
   Frame frame = game.start();
   const FrameInput none;
   while (!frame.stop) frame = game.step(opt.dt, none);
-  if (frame.status != 0) {
-    err << "baucua: " << frame.error << "\n";
-    return frame.status;
-  }
+  if (frame.status != 0) return bad(frame.error, frame.status);
   game.finish();
-  out << output;
-  out.flush();
+  if (!output.flush()) return bad(std::string("cannot write the output (") + std::strerror(errno) + ")", 1);
   return 0;
 }
 

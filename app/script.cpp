@@ -9,8 +9,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "bet_board/animals.h"
-#include "bet_board/player.h"
+#include "app/excerpt.h"
+#include "app/script_commands.h"
 
 namespace baucua::app {
 namespace {
@@ -29,59 +29,65 @@ std::vector<std::string_view> words(std::string_view s) {
 }
 
 bool parseTime(std::string_view text, double& out) {
+  // strtod also takes hex floats and "infinity"; a script time is a plain decimal.
+  if (text.empty() || text.size() > 64 || text.find_first_not_of("0123456789.+eE-") != std::string_view::npos)
+    return false;
   const std::string s(text);
   char* end = nullptr;
   errno = 0;
   const double v = std::strtod(s.c_str(), &end);
   if (errno != 0 || end != s.c_str() + s.size() || !std::isfinite(v) || v < 0) return false;
-  // strtod also takes hex floats and "infinity"; a script time is a plain decimal.
-  if (s.find_first_not_of("0123456789.+eE-") != std::string::npos) return false;
   out = v;
   return true;
 }
 
-bool parseSeat(std::string_view text, int& seat) {
-  if (text.size() != 1 || text[0] < '1' || text[0] > '6') return false;
-  seat = text[0] - '1';
-  return true;
+// The text after the first two words of a line ("TIME VERB "), one blank
+// dropped: what a text command takes as written.
+std::string_view afterVerb(std::string_view line) {
+  size_t i = 0;
+  for (int word = 0; word < 2; ++word) {
+    while (i < line.size() && std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+  }
+  if (i < line.size()) ++i;
+  return line.substr(std::min(i, line.size()));
 }
 
-// The event after the time; "" or what is wrong with it.
-std::string parseEvent(const std::vector<std::string_view>& w, ScriptEvent& e) {
-  using Kind = BoardAction::Kind;
-  const std::string_view verb = w[1];
-  const size_t args = w.size() - 2;
-  if (verb == "press") {
-    if (args != 1) return "is not \"TIME press BUTTON\"";
-    e.button = std::string(w[2]);
-    return "";
-  }
-  BoardAction a;
-  if (verb == "rebet") {
-    if (args != 0) return "is not \"TIME rebet\"";
-    a.kind = Kind::Rebet;
-  } else if (verb == "players") {
-    if (args != 1 || !parseSeat(w[2], a.player)) return "is not \"TIME players N\" with N 1..6";
-    a.kind = Kind::Players;
-    a.player += 1;
-  } else if (verb == "bet") {
-    const auto animal = args == 3 ? bets::parseAnimal(w[3]) : std::nullopt;
-    const std::string amount = args == 3 ? std::string(w[4]) : "";
-    if (args != 3 || !parseSeat(w[2], a.player) || !animal || amount.find_first_not_of("0123456789") != std::string::npos ||
-        amount.size() > 3 || !bets::isChip(std::atoll(amount.c_str())))
-      return "is not \"TIME bet PLAYER ANIMAL AMOUNT\" with PLAYER 1..6, ANIMAL Bau|Cua|Tom|Ca|Ga|Nai and AMOUNT "
-             "10|20|50|100";
-    a.kind = Kind::Bet;
-    a.animal = *animal;
-    a.amount = std::atoll(amount.c_str());
-  } else if (verb == "undo" || verb == "clear" || verb == "topup") {
-    if (args != 1 || !parseSeat(w[2], a.player)) return "is not \"TIME " + std::string(verb) + " PLAYER\" with PLAYER 1..6";
-    a.kind = verb == "undo" ? Kind::Undo : verb == "clear" ? Kind::Clear : Kind::TopUp;
+// One line; false with `error` set when it does not parse.
+bool parseLine(std::string_view raw, int number, Script& script) {
+  while (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
+  const auto all = words(raw);
+  const ScriptCommand* command = all.size() >= 2 ? findScriptCommand(all[1]) : nullptr;
+  std::string_view line = raw;
+  if (!(command && command->restIsText))
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  const auto w = words(line);
+  if (w.empty()) return true;
+  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+  const std::string where = "script line " + std::to_string(number);
+  ScriptEvent e;
+  e.line = number;
+  const int given = int(w.size()) - 2;
+  if (!command || given < command->minWords || (command->maxWords >= 0 && given > command->maxWords)) {
+    script.error = where + " is not " + (command ? std::string("\"") + command->form + "\"" : "one of " + scriptForms()) +
+                   ": " + excerpt(raw);
+  } else if (!parseTime(w[0], e.time)) {
+    script.error = where + " has a time that is not a non-negative number of seconds: " + excerpt(raw);
+  } else if (e.time > kMaxScriptSeconds) {
+    script.error = where + " has a time past the most a run may last (" + std::to_string(int(kMaxScriptSeconds)) +
+                   " s): " + excerpt(raw);
   } else {
-    return "is not \"TIME press BUTTON\" nor a board line (players, bet, undo, clear, rebet, topup)";
+    e.verb = std::string(w[1]);
+    for (size_t k = 2; k < w.size(); ++k) e.args.emplace_back(w[k]);
+    e.rest = std::string(command->restIsText ? afterVerb(raw) : std::string_view());
+    if (const std::string bad = command->check ? command->check(e) : std::string(); !bad.empty()) {
+      script.error = where + ": " + bad;
+      return false;
+    }
+    script.events.push_back(std::move(e));
+    return true;
   }
-  e.board = a;
-  return "";
+  return false;
 }
 
 }  // namespace
@@ -89,38 +95,11 @@ std::string parseEvent(const std::vector<std::string_view>& w, ScriptEvent& e) {
 Script parseScript(std::string_view text) {
   Script script;
   int number = 0;
-  size_t start = 0;
-  while (start <= text.size()) {
+  for (size_t start = 0; start <= text.size();) {
     size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(start, end - start);
-    ++number;
+    if (!parseLine(text.substr(start, end - start), ++number, script)) return script;
     start = end + 1;
-    const std::string_view raw = line;
-    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    const auto w = words(line);
-    if (w.empty()) {
-      if (end == text.size()) break;
-      continue;
-    }
-    double time = 0;
-    std::string trimmed(raw);
-    while (!trimmed.empty() && (trimmed.back() == '\r' || trimmed.back() == ' ')) trimmed.pop_back();
-    ScriptEvent e;
-    const std::string wrong = w.size() < 2 ? "is not \"TIME press BUTTON\"" : parseEvent(w, e);
-    if (!wrong.empty()) {
-      script.error = "script line " + std::to_string(number) + " " + wrong + ": " + trimmed;
-      return script;
-    }
-    if (!parseTime(w[0], time)) {
-      script.error = "script line " + std::to_string(number) +
-                     " has a time that is not a non-negative number of seconds: " + trimmed;
-      return script;
-    }
-    e.time = time;
-    e.line = number;
-    script.events.push_back(std::move(e));
-    if (end == text.size()) break;
   }
   std::stable_sort(script.events.begin(), script.events.end(),
                    [](const ScriptEvent& a, const ScriptEvent& b) { return a.time < b.time; });
@@ -131,20 +110,20 @@ Script loadScript(const std::string& path) {
   std::error_code ec;
   if (std::filesystem::is_directory(path, ec)) {
     Script s;
-    s.error = "cannot read script file " + path + ": it is a folder";
+    s.error = "cannot read script file " + excerpt(path) + ": it is a folder";
     return s;
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     Script s;
-    s.error = "cannot read script file " + path + ": " + std::strerror(errno);
+    s.error = "cannot read script file " + excerpt(path) + ": " + std::strerror(errno);
     return s;
   }
   std::ostringstream text;
   text << in.rdbuf();
   if (in.bad()) {
     Script s;
-    s.error = "cannot read script file " + path;
+    s.error = "cannot read script file " + excerpt(path);
     return s;
   }
   return parseScript(text.str());

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "app/assets.h"
+#include "app/excerpt.h"
 #include "app/scenes.h"
 #include "app/sound_synth.h"
 #include "engine/sdl/mixer_audio.h"
@@ -188,7 +189,7 @@ bool Shell::frame(double dt) {
   scene_->draw(game_->world(), double(begin) / frequency);
   if (f.screenshot)
     if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
-      return fail("cannot save the screenshot " + options_.screenshot + " (" + why + ")");
+      return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + why + ")", 1);
   window_.present();
   if (startupMs_ < 0) startupMs_ = engine::sdl::processMilliseconds();
   if (f.stop) return false;

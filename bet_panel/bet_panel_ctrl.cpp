@@ -22,9 +22,11 @@ void setActive(engine::World& w, engine::ObjectId id, bool on) {
   if (engine::Object* o = w.get(id)) o->active = on;
 }
 
-void setText(engine::World& w, engine::ObjectId id, std::string text, uint32_t colour, bool bold = true) {
+// Assigns in place, so a text that fits the label's old one allocates
+// nothing (idle frames allocate nothing).
+void setText(engine::World& w, engine::ObjectId id, std::string_view text, uint32_t colour, bool bold = true) {
   if (engine::Object* o = w.get(id)) {
-    o->label.text = std::move(text);
+    if (o->label.text != text) o->label.text.assign(text);
     o->label.color = colour;
     o->label.bold = bold;
   }
@@ -39,7 +41,10 @@ void BetPanelCtrl::start() {
 void BetPanelCtrl::update(float dt) {
   if (gainSeconds_ <= 0) return;
   gainSeconds_ -= dt;
-  if (gainSeconds_ <= 0) drawSeats();
+  if (gainSeconds_ > 0) return;
+  const Board& b = board();
+  for (int i = 0; i < b.playerCount(); ++i)
+    if (i != editSeat_) setText(world(), view.seats[size_t(i)].name, b.players()[size_t(i)].name, kNameColour, false);
 }
 
 // ---- The bowl
@@ -221,7 +226,7 @@ void BetPanelCtrl::drawSeats() {
       for (const auto& pr : last->players)
         if (pr.name == p.name && !pr.stakes.empty()) r = &pr;
     if (i == editSeat_)
-      setText(w, s.name, draft_ + "_", kEditColour);
+      setText(w, s.name, draft_ + "_", kEditColour, false);
     else if (r)
       setText(w, s.name, signedText(r->delta), r->delta < 0 ? kLossColour : kGainColour);
     else

@@ -147,7 +147,7 @@ TEST_F(BoardRunner, BadBoardLinesAreBadInput) {
     const RunResult r = run(options(std::string(line) + "\n"));
     EXPECT_EQ(r.status, 2) << line;
     EXPECT_TRUE(r.out.empty()) << line;
-    EXPECT_EQ(r.err.rfind("baucua: script line 1 ", 0), 0u) << line << ": " << r.err;
+    EXPECT_EQ(r.err.rfind("baucua: script line 1", 0), 0u) << line << ": " << r.err;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << line << ": " << r.err;
   }
   const RunResult r = run(options("0.5 bet 1 Bau 10\n", "GamePlay"));

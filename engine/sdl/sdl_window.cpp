@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -144,9 +145,16 @@ bool SdlWindow::saveScreenshot(const std::string& path, std::string& error) {
     return false;
   }
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
-  const bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0 &&
-                  IMG_SavePNG(s, path.c_str()) == 0;
+  bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+  SDL_RWops* file = ok ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+  ok = file && IMG_SavePNG_RW(s, file, 0) == 0;
   if (!ok) error = SDL_GetError();
+  // The last of the picture reaches the file only as it closes: a full disk
+  // shows here.
+  if (file && SDL_RWclose(file) != 0 && ok) {
+    error = std::string(SDL_GetError()) + " (" + std::strerror(errno) + ")";
+    ok = false;
+  }
   SDL_FreeSurface(s);
   return ok;
 }

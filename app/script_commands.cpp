@@ -1,0 +1,49 @@
+#include "app/script_commands.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "app/board_commands.h"
+#include "app/controls.h"
+#include "app/excerpt.h"
+
+namespace baucua::app {
+namespace {
+
+std::string press(engine::World& w, const ScriptEvent& e) {
+  if (w.queuePress(e.button())) return {};
+  std::ostringstream line;
+  line << "no button \"" << excerpt(e.button()) << "\" in scene \"" << w.sceneName() << "\" at " << e.time
+       << " s; its buttons are " << control::namesInScene(w);
+  return line.str();
+}
+
+namespace board = board_command;
+
+const ScriptCommand kCommands[] = {
+    {"press", "TIME press BUTTON", 1, 1, false, nullptr, press},
+    {"players", "TIME players N", 1, 1, false, board::checkPlayers, board::apply},
+    {"bet", "TIME bet PLAYER ANIMAL AMOUNT", 3, 3, false, board::checkBet, board::apply},
+    {"undo", "TIME undo PLAYER", 1, 1, false, board::checkSeat, board::apply},
+    {"clear", "TIME clear PLAYER", 1, 1, false, board::checkSeat, board::apply},
+    {"rebet", "TIME rebet", 0, 0, false, nullptr, board::apply},
+    {"topup", "TIME topup PLAYER", 1, 1, false, board::checkSeat, board::apply},
+};
+
+}  // namespace
+
+std::span<const ScriptCommand> scriptCommands() { return kCommands; }
+
+const ScriptCommand* findScriptCommand(std::string_view verb) {
+  for (const ScriptCommand& c : kCommands)
+    if (verb == c.verb) return &c;
+  return nullptr;
+}
+
+std::string scriptForms() {
+  std::string forms;
+  for (const ScriptCommand& c : kCommands) forms += std::string(forms.empty() ? "\"" : ", \"") + c.form + "\"";
+  return forms;
+}
+
+}  // namespace baucua::app
