@@ -10,10 +10,12 @@
 namespace baucua::bets {
 namespace {
 
-std::string failure(const std::string& what, const std::string& path, int err) {
-  return "cannot " + what + " " + path + ": " + std::strerror(err) +
-         "; check that the folder exists, is writable and has free space";
+std::string failure(const std::string& what, const std::string& path, int err, const char* check) {
+  return "cannot " + what + " " + path + ": " + std::strerror(err) + "; " + check;
 }
+
+constexpr const char* kCheckPath = "check that every part of the path is a folder you may write in";
+constexpr const char* kCheckSpace = "check that the folder is writable and the disk has free space";
 
 // Syncs the folder so that the rename itself survives a power cut.
 int syncFolder(const std::string& dir) {
@@ -45,20 +47,20 @@ std::string replaceFile(const std::string& dir, const std::string& name, std::st
                         std::optional<std::size_t> stopAfter) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
-  if (ec) return failure("create the folder", dir, ec.value());
+  if (ec) return failure("create the folder", dir, ec.value(), kCheckPath);
   const std::string target = dir + "/" + name;
   const std::string temp = dir + "/" + tempNameFor(name);
   if (const int err = writeTemp(temp, bytes, stopAfter)) {
     ::unlink(temp.c_str());
-    return failure("write", temp, err);
+    return failure("write", temp, err, kCheckSpace);
   }
   if (stopAfter) return "";  // the simulated death: no rename
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
     const int err = errno;
     ::unlink(temp.c_str());
-    return failure("rename the new file over", target, err);
+    return failure("rename the new file over", target, err, kCheckSpace);
   }
-  if (const int err = syncFolder(dir)) return failure("sync the folder", dir, err);
+  if (const int err = syncFolder(dir)) return failure("sync the folder", dir, err, kCheckSpace);
   return "";
 }
 

@@ -33,7 +33,8 @@ LoadedTable loadTable(const std::string& dir, const WarningSink& warn) {
   int err = 0;
   const std::optional<std::string> text = readWholeFile(path, err);
   if (!text) {
-    if (err != ENOENT) setAside(dir, std::string("cannot read it: ") + std::strerror(err), warn);
+    // No file, or no folder to hold one: nothing was kept there yet.
+    if (err != ENOENT && err != ENOTDIR) setAside(dir, std::string("cannot read it: ") + std::strerror(err), warn);
     return out;
   }
   try {

@@ -24,7 +24,8 @@ struct LoadedTable {
   bool fresh = true;   // no table was read: a new one-player table
 };
 
-// Reads DIR/table.json. A missing file gives a fresh table silently. A file
+// Reads DIR/table.json. A missing file (or folder) gives a fresh table
+// silently. A file
 // that is not a table (cut short, not JSON, values out of range) gives one
 // warning, is moved to DIR/table.json.bad (replacing an older one) and a
 // fresh table. Stakes that were on the table when it was written were never

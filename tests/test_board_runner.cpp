@@ -208,6 +208,19 @@ TEST_F(BoardRunner, TheTableOutlivesTheRunInItsStateFolder) {
   EXPECT_TRUE(board["players"][0]["stakes"].empty());
 }
 
+TEST_F(BoardRunner, ATableThatCannotBeWrittenEndsTheRunWithOneLineAndStatusOne) {
+  std::ofstream(dir / "plain") << "a file, not a folder";
+  auto o = options("0.5 press play\n1.0 bet 1 Bau 10\n1.5 press play\n");
+  o.stateDir = (dir / "plain" / "state").string();
+  const RunResult r = run(o);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(r.out.empty());
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_EQ(r.err.rfind("baucua: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("table not saved"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("plain"), std::string::npos) << r.err;
+}
+
 TEST_F(BoardRunner, WithoutAStateFolderNothingIsWritten) {
   const fs::path here = fs::current_path();
   fs::current_path(dir);
