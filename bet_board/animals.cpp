@@ -4,23 +4,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "dice_table/animals.h"
+
 namespace baucua::bets {
-namespace {
 
-constexpr std::array<std::string_view, kAnimalCount> kNames{"Bau", "Cua", "Tom", "Ca", "Ga", "Nai"};
-
-}  // namespace
+static_assert(kAnimals.size() == kAnimalCount);
 
 std::string_view animalName(int animal) {
   if (!isAnimal(animal)) throw std::out_of_range("animal " + std::to_string(animal) + " is outside 0..5");
-  return kNames[size_t(animal)];
+  return kAnimals[size_t(animal)].key;
 }
 
-std::optional<int> parseAnimal(std::string_view name) {
-  const auto it = std::find(kNames.begin(), kNames.end(), name);
-  if (it == kNames.end()) return std::nullopt;
-  return int(it - kNames.begin());
-}
+std::optional<int> parseAnimal(std::string_view name) { return animalByKey(name); }
 
 bool isAnimal(int animal) { return animal >= 0 && animal < kAnimalCount; }
 

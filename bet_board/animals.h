@@ -15,8 +15,9 @@ enum Animal : int { kBau = 0, kCua, kTom, kCa, kGa, kNai };
 // The animal each of the three dice shows, each 0..5.
 using Faces = std::array<int, 3>;
 
-// "Bau", "Cua", "Tom", "Ca", "Ga", "Nai" for 0..5; throws std::out_of_range
-// for any other position.
+// The name key of the animal ("Bau", "Cua", "Tom", "Ca", "Ga", "Nai" for
+// 0..5, from the game's table of animals); throws std::out_of_range for any
+// other position.
 std::string_view animalName(int animal);
 
 // The position of an animal name as animalName spells it (case sensitive),

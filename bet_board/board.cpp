@@ -31,23 +31,6 @@ void checkStored(const Player& p, int i) {
 
 }  // namespace
 
-const char* describe(Change c) {
-  switch (c) {
-    case Change::Done: return "done";
-    case Change::Locked: return "the board is locked while the bowl is closed";
-    case Change::ShortBalance: return "the stake is larger than the balance";
-    case Change::NotAChip: return "the amount is not a chip value (10, 20, 50, 100)";
-    case Change::NoSuchAnimal: return "there is no such animal";
-    case Change::NoSuchPlayer: return "there is no such player";
-    case Change::NothingToDo: return "there is nothing to do";
-    case Change::TableFull: return "the table already has 6 players";
-    case Change::LastPlayer: return "the table keeps at least one player";
-    case Change::BadName: return "the name is empty, too long or already taken";
-    case Change::NotEmpty: return "only a balance of 0 can be topped up";
-  }
-  return "unknown";
-}
-
 Board::Board() { players_.push_back(seated(defaultName(1), kSeatColours[0])); }
 
 Board Board::restore(std::vector<Player> players, int current) {

@@ -31,9 +31,6 @@ enum class Change {
   NotEmpty,       // a top-up needs a balance of 0
 };
 
-// A short English phrase for messages ("the board is locked", ...).
-const char* describe(Change c);
-
 class Board {
  public:
   // One player, "Người chơi 1", kStartBalance chips, open for stakes.
