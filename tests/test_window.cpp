@@ -19,6 +19,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bet_panel_layout.h"
+#include "bet_panel/bet_panel_ctrl.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/view.h"
 #include "support.h"
@@ -133,6 +135,26 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
     });
     EXPECT_GT(controls, 0) << scene;
   }
+}
+
+// The open bet board, every seat taken: each of its controls is the one a
+// press at its centre finds (nothing drawn over it takes the press).
+TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
+  GameWorld g;
+  g.load(app::kScene2019);
+  g.press("play");
+  g.frames(40);
+  ASSERT_EQ(app::betPanelOf(g.world)->setPlayerCount(6), bets::Change::Done);
+  for (int i = 0; i < 10; ++i) g.press("betCa");
+  const View v = View::fit(540, 960, app::kViewWidth, app::kViewHeight);
+  int controls = 0;
+  g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
+    if (o.control.empty() || !o.onPress || !g.world.isShown(id) || o.width == 0) return;
+    ++controls;
+    SCOPED_TRACE(o.name);
+    EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(v.toPixels(o.position))), id);
+  });
+  EXPECT_EQ(controls, 3 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; seats; +/-; chips; actions; cells";
 }
 
 // The window's keys reach the game as the keys the scenes bind.
