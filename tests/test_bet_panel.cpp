@@ -318,3 +318,28 @@ TEST(BetPanelNames, TheCloseOfTheBowlEndsTheEditing) {
 
 }  // namespace
 }  // namespace baucua::test
+
+namespace baucua::test {
+namespace {
+
+TEST(BetPanelSaves, EveryChangeOfPlayersAndEveryTopUpIsOnDiskAtOnce) {
+  TestFolder folder;
+  const std::string dir = folder.path.string();
+  Played p("0.5 press play\n", std::make_shared<bets::KeptTable>(dir, nullptr));
+  auto saved = [&] { return bets::loadTable(dir, {}).board; };
+  p.input({}, {}, {app::control::kAddPlayer});
+  EXPECT_EQ(saved().playerCount(), 2);
+  p.input({}, {}, {"seat2"});
+  p.input({}, {}, {app::control::kRemovePlayer});
+  EXPECT_EQ(saved().playerCount(), 1);
+  ASSERT_EQ(p.panel().setPlayerCount(4), Change::Done);
+  EXPECT_EQ(saved().playerCount(), 4);
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(p.panel().stakeFor(3, bets::kGa, 100), Change::Done);
+  EXPECT_EQ(saved().players()[3].balance, 1000) << "a stake alone writes nothing";
+  ASSERT_EQ(p.panel().topUpFor(3), Change::Done);
+  EXPECT_EQ(saved().players()[3].topUps, 1);
+  EXPECT_EQ(saved().players()[3].balance, 2000) << "the saved stakes come back at a load";
+}
+
+}  // namespace
+}  // namespace baucua::test
