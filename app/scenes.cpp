@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "app/bet_panel_layout.h"
 #include "app/controls.h"
 #include "app/decorations.h"
 #include "app/result_panel.h"
@@ -127,7 +128,7 @@ void decorate2019(World& w, const Game2019Ctrl& c, ObjectId back) {
   addOrnament(w, "coin", "deco_coin", {play.x + 2.7f, play.y, 0}, 1.1f, 0);
 }
 
-void buildGame2019(World& w) {
+void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table) {
   addImage(w, "background", "bg_2019", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
@@ -146,6 +147,8 @@ void buildGame2019(World& w) {
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -1.55f, 0}, 2.1f);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
+  addBetPanel(w, c, table);
+  control::bindKeys(w, control::boardKeys());
   decorate2019(w, c, w.findByName("backBtn"));
 }
 
@@ -238,6 +241,7 @@ const std::vector<std::string>& pictureStems() {
     for (const Animal& a : kAnimals) all.push_back(std::string("die_") + a.stem);
     for (const Animal& a : kAnimals) all.push_back(std::string("result_") + a.stem);
     all.insert(all.end(), std::begin(kFixedStems), std::end(kFixedStems));
+    all.insert(all.end(), betPanelStems().begin(), betPanelStems().end());
     return all;
   }();
   return stems;
@@ -253,9 +257,10 @@ std::string quotedSceneNames() {
   return names;
 }
 
-void addScenes(World& world) {
+void addScenes(World& world, std::shared_ptr<bets::KeptTable> table) {
+  if (!table) table = std::make_shared<bets::KeptTable>();
   world.addScene(kMenuScene, buildMenu);
-  world.addScene(kScene2019, buildGame2019);
+  world.addScene(kScene2019, [table](World& w) { buildGame2019(w, table); });
   world.addScene(kSceneGamePlay, buildGamePlay);
 }
 

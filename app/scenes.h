@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bet_board/kept_table.h"
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -20,8 +22,10 @@ inline constexpr const char* kScene2019 = "20192020";
 inline constexpr const char* kSceneGamePlay = "GamePlay";
 inline constexpr std::array<const char*, 3> kSceneNames{kMenuScene, kScene2019, kSceneGamePlay};
 
-// Registers "MenuScene", "20192020" and "GamePlay" and their clips.
-void addScenes(engine::World& world);
+// Registers "MenuScene", "20192020" and "GamePlay" and their clips. The
+// bet panel of "20192020" plays on `table`; without one, on a fresh table
+// kept nowhere.
+void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nullptr);
 
 bool isSceneName(std::string_view name);
 

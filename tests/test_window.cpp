@@ -15,6 +15,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bet_panel_layout.h"
+#include "bet_panel/bet_panel_ctrl.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/view.h"
 #include "program.h"
@@ -121,6 +123,7 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
     int controls = 0;
     g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
       if (o.control.empty() || !o.onPress || !g.world.isShown(id)) return;
+      if (o.width == 0 || o.height == 0) return;  // pressed by keys only
       ++controls;
       SCOPED_TRACE(std::string(scene) + " " + o.name);
       const Point pixel = v.toPixels(o.position);
@@ -130,6 +133,26 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
   }
 }
 
+// The open bet board, every seat taken: each of its controls is the one a
+// press at its centre finds (nothing drawn over it takes the press).
+TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
+  GameWorld g;
+  g.load(app::kScene2019);
+  g.press("play");
+  g.frames(40);
+  ASSERT_EQ(app::betPanelOf(g.world)->setPlayerCount(6), bets::Change::Done);
+  for (int i = 0; i < 10; ++i) g.press("betCa");
+  const View v = View::fit(540, 960, app::kViewWidth, app::kViewHeight);
+  int controls = 0;
+  g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
+    if (o.control.empty() || !o.onPress || !g.world.isShown(id) || o.width == 0) return;
+    ++controls;
+    SCOPED_TRACE(o.name);
+    EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(v.toPixels(o.position))), id);
+  });
+  EXPECT_EQ(controls, 3 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; seats; +/-; chips; actions; cells";
+}
+
 // The window's keys reach the game as the keys the scenes bind.
 TEST(Window, SdlKeysBecomeTheGamesKeys) {
   using engine::Key;
@@ -137,7 +160,9 @@ TEST(Window, SdlKeysBecomeTheGamesKeys) {
       {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter},        {SDLK_KP_ENTER, Key::KeypadEnter},
       {SDLK_ESCAPE, Key::Escape}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_AC_BACK, Key::Back},
       {SDLK_m, Key::M},           {SDLK_f, Key::F},                 {SDLK_a, Key::None},
-      {SDLK_UP, Key::None},
+      {SDLK_1, Key::Digit1},      {SDLK_6, Key::Digit6},            {SDLK_KP_3, Key::Digit3},
+      {SDLK_7, Key::None},        {SDLK_0, Key::None},              {SDLK_LEFT, Key::Left},
+      {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up},               {SDLK_DOWN, Key::Down},
   };
   for (const auto& [sdl, key] : cases) EXPECT_EQ(engine::sdl::keyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
 }
