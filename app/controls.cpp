@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "dice_table/animals.h"
+
 namespace baucua::app::control {
 namespace {
 
@@ -17,7 +19,20 @@ constexpr KeyBinding kMenuKeys[] = {
     {Key::M, kSound},    {Key::Escape, kExit},      {Key::Back, kExit},
 };
 
+constexpr KeyBinding kBoardKeys[] = {
+    {Key::Digit1, "seat1"}, {Key::Digit2, "seat2"}, {Key::Digit3, "seat3"},
+    {Key::Digit4, "seat4"}, {Key::Digit5, "seat5"}, {Key::Digit6, "seat6"},
+    {Key::Left, kCursorLeft}, {Key::Right, kCursorRight}, {Key::Up, kCursorUp}, {Key::Down, kCursorDown},
+    {Key::Enter, kEnter}, {Key::KeypadEnter, kEnter}, {Key::Backspace, kUndo},
+};
+
 }  // namespace
+
+std::string seatControl(int seat) { return "seat" + std::to_string(seat + 1); }
+std::string chipControl(long long amount) { return "chip" + std::to_string(amount); }
+std::string cellControl(int animal) { return std::string("bet") + kAnimals[size_t(animal)].key; }
+
+std::span<const KeyBinding> boardKeys() { return kBoardKeys; }
 
 std::span<const KeyBinding> tableKeys() { return kTableKeys; }
 std::span<const KeyBinding> menuKeys() { return kMenuKeys; }

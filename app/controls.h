@@ -17,6 +17,27 @@ inline constexpr const char* kBack = "back";    // tables: to the menu
 inline constexpr const char* kFight = "fight";  // menu: to "GamePlay"
 inline constexpr const char* kExit = "exit";    // menu: quit
 
+// The bet panel of "20192020". Seats are "seat1".."seat6", chips
+// "chip10".."chip100" and cells "betBau".."betNai" (see seatControl, chipControl
+// and cellControl).
+inline constexpr const char* kAddPlayer = "addPlayer";
+inline constexpr const char* kRemovePlayer = "removePlayer";
+inline constexpr const char* kTopUp = "topUp";  // "Nạp"
+inline constexpr const char* kUndo = "undo";    // "Hoàn tác"
+inline constexpr const char* kClear = "clearBets";  // "Xoá cược"
+inline constexpr const char* kRebet = "rebet";  // "Cược lại"
+// Keys only: the cursor over the cells, and Enter, which stakes on the
+// cursor's cell once an arrow has shown it and plays otherwise.
+inline constexpr const char* kCursorLeft = "cursorLeft";
+inline constexpr const char* kCursorRight = "cursorRight";
+inline constexpr const char* kCursorUp = "cursorUp";
+inline constexpr const char* kCursorDown = "cursorDown";
+inline constexpr const char* kEnter = "enter";
+
+std::string seatControl(int seat);    // 0-based seat: "seat1"
+std::string chipControl(long long amount);  // "chip50"
+std::string cellControl(int animal);  // "betCa"
+
 struct KeyBinding {
   engine::Key key;
   const char* control;
@@ -25,6 +46,9 @@ struct KeyBinding {
 // The keys of the game tables and of the menu.
 std::span<const KeyBinding> tableKeys();
 std::span<const KeyBinding> menuKeys();
+// The bet panel's keys, bound over the table keys in "20192020": digits
+// choose a player, arrows move the cursor, Enter stakes, Backspace undoes.
+std::span<const KeyBinding> boardKeys();
 
 // Binds the keys in the world's scene being built.
 void bindKeys(engine::World& world, std::span<const KeyBinding> keys);

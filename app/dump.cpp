@@ -3,6 +3,9 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "app/bet_panel_layout.h"
+#include "bet_board/round_json.h"
+#include "bet_panel/bet_panel_ctrl.h"
 #include "dice_table/turn_ctrl.h"
 #include "menu/menu_ctrl.h"
 
@@ -31,6 +34,26 @@ json controllerOf(const engine::World& w) {
                {"isMovingDone", c->isMovingDone}};
   });
   return out;
+}
+
+// The bet board of the scene: players with their stakes per animal, and
+// the gains of the latest open; null in a scene without one.
+json boardOf(const engine::World& w) {
+  const BetPanelCtrl* p = app::betPanelOf(w);
+  if (!p) return nullptr;
+  const bets::Board& b = p->board();
+  json players = json::array();
+  for (const bets::Player& pl : b.players()) {
+    json stakes = json::object();
+    for (const bets::Stake& s : pl.stakes) {
+      const std::string key(bets::animalName(s.animal));
+      stakes[key] = (stakes.contains(key) ? stakes[key].get<bets::Chips>() : 0) + s.amount;
+    }
+    players.push_back({{"name", pl.name}, {"balance", pl.balance}, {"stakes", stakes}, {"topUps", pl.topUps}});
+  }
+  json payouts = nullptr;
+  if (b.lastSettlement()) payouts = json(bets::payoutsJson(*b.lastSettlement()));
+  return {{"players", players}, {"current", b.current() + 1}, {"locked", b.locked()}, {"lastPayouts", payouts}};
 }
 
 }  // namespace
@@ -68,6 +91,7 @@ std::string dumpWorld(const engine::World& w) {
               {"soundPaused", w.soundPaused()},
               {"bgsoundCount", w.findWithTag(SoundCtrl::kTag).size()},
               {"controller", controllerOf(w)},
+              {"board", boardOf(w)},
               {"objects", objects},
               {"audio", audio}};
   return out.dump();

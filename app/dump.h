@@ -7,7 +7,9 @@
 
 namespace baucua::app {
 
-// {"scene", "time", "soundPaused", "bgsoundCount", "controller", "objects", "audio"}
+// {"scene", "time", "soundPaused", "bgsoundCount", "controller", "board", "objects", "audio"}
+// "board": {"players": [{"name", "balance", "stakes": {ANIMAL: AMOUNT}, "topUps"}],
+//           "current": SEAT (1-based), "locked", "lastPayouts": {NAME: DELTA} or null}
 std::string dumpWorld(const engine::World& world);
 
 // The handle as one number, stable for the object's life.

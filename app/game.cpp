@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/bet_panel_layout.h"
 #include "app/excerpt.h"
 #include "app/dump.h"
 #include "app/scenes.h"
 #include "app/script_commands.h"
+#include "bet_panel/bet_panel_ctrl.h"
 #include "engine/box2d/box2d_contacts.h"
 
 namespace baucua::app {
@@ -32,7 +34,7 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
       errors_(text);
     }
   });
-  addScenes(world_, setup_.scenes);
+  addScenes(world_, setup_.table, setup_.scenes);
   if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
 }
 
@@ -69,9 +71,25 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
   return true;
 }
 
+bool Game::wantsText() const {
+  const BetPanelCtrl* p = betPanelOf(world_);
+  return p && p->editing();
+}
+
+// While a name is being edited, keys and text go to it, not to the
+// controls they are bound to. A frame's text goes in before its keys, so
+// typing and then Backspace within one frame ends as typed.
 void Game::queueInput(const FrameInput& input) {
-  for (engine::Key key : input.keys)
+  BetPanelCtrl* editor = betPanelOf(world_);
+  if (editor && !editor->editing()) editor = nullptr;
+  if (editor && !input.text.empty()) world_.guarded("typing", [&] { editor->typeText(input.text); });
+  for (engine::Key key : input.keys) {
+    if (editor && editor->editing()) {
+      world_.guarded("typing", [&] { editor->editKey(key); });
+      continue;
+    }
     if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+  }
   for (const std::string& c : input.presses) world_.queuePress(c);
 }
 

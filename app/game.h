@@ -14,6 +14,7 @@
 
 #include "app/scenes.h"
 #include "app/script.h"
+#include "bet_board/kept_table.h"
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/world.h"
@@ -30,6 +31,8 @@ struct GameSetup {
   // A handler's failure ends the run with status 1 (scripted and measured
   // runs); otherwise it goes to `errors` and play goes on.
   bool stopOnFailure = true;
+  // The table the bet panel plays on; none: a fresh one kept nowhere.
+  std::shared_ptr<bets::KeptTable> table;
   SceneOptions scenes;  // what the platform's scenes leave out
 };
 
@@ -37,9 +40,11 @@ struct GameSetup {
 struct FrameInput {
   std::vector<engine::Key> keys;     // keys pressed, in order
   std::vector<std::string> presses;  // controls clicked or tapped, in order
+  std::string text;                  // UTF-8 typed, for a name being edited
   void clear() {
     keys.clear();
     presses.clear();
+    text.clear();
   }
 };
 
@@ -70,6 +75,10 @@ class Game {
   Frame step(double dt, const FrameInput& input);
   // The run is over: the final dump, if asked for.
   void finish();
+
+  // Whether typing is wanted now (a player's name is being edited): the
+  // window then turns text input on.
+  bool wantsText() const;
 
   engine::World& world() { return world_; }
   const engine::World& world() const { return world_; }

@@ -112,6 +112,8 @@ void Parser::option(const std::string& a) {
     o_.run.dump = true;
   } else if (a == "--dump-every") {
     if (auto s = seconds(a, false, kMaxRunSeconds)) o_.run.dumpEvery = *s;
+  } else if (a == "--state-dir") {
+    text(o_.run.stateDir);
   } else if (a == "--assets") {
     text(o_.assets);
   } else if (a == "--screenshot") {
@@ -128,8 +130,9 @@ void Parser::option(const std::string& a) {
 }  // namespace
 
 std::string usage() {
-  return "usage: baucua [--scene NAME] [--script FILE] [--screenshot PNG] [--size WxH] [--assets DIR]\n"
+  return "usage: baucua [--scene NAME] [--script FILE] [--screenshot PNG] [--size WxH] [--assets DIR] [--state-dir DIR]\n"
          "       baucua --headless --scene NAME [--script FILE] [--seconds S] [--dt D] [--dump] [--dump-every S]\n"
+         "              [--state-dir DIR]\n"
          "       baucua --bench-frames N [--scene NAME] [--size WxH]\n"
          "scenes: " + quotedSceneNames() + "\n"
          "limits: a run lasts at most 86400 s of world time (script times and --seconds) and\n"

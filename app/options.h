@@ -11,7 +11,7 @@ namespace baucua::app {
 
 struct Options {
   bool headless = false;
-  RunOptions run;              // --scene, --script, --seconds, --dt, --dump, --dump-every
+  RunOptions run;              // --scene, --script, --seconds, --dt, --dump, --dump-every, --state-dir
   std::string assets;          // --assets DIR; empty: the default folder
   std::string screenshot;      // --screenshot PNG
   int width = 0, height = 0;   // --size WxH; 0: the default window

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "app/bet_panel_layout.h"
 #include "app/controls.h"
 #include "app/decorations.h"
 #include "app/result_panel.h"
@@ -128,7 +129,7 @@ void decorate2019(World& w, const Game2019Ctrl& c, ObjectId back) {
   addOrnament(w, "coin", "deco_coin", {play.x + 2.7f, play.y, 0}, 1.1f, 0);
 }
 
-void buildGame2019(World& w) {
+void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table) {
   addImage(w, "background", "bg_2019", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
@@ -147,6 +148,8 @@ void buildGame2019(World& w) {
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -1.55f, 0}, 2.1f);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
+  addBetPanel(w, c, table);
+  control::bindKeys(w, control::boardKeys());
   decorate2019(w, c, w.findByName("backBtn"));
 }
 
@@ -243,6 +246,7 @@ const std::vector<std::string>& pictureStems() {
     for (const Animal& a : kAnimals) all.push_back(std::string("die_") + a.stem);
     for (const Animal& a : kAnimals) all.push_back(std::string("result_") + a.stem);
     all.insert(all.end(), std::begin(kFixedStems), std::end(kFixedStems));
+    all.insert(all.end(), betPanelStems().begin(), betPanelStems().end());
     return all;
   }();
   return stems;
@@ -258,9 +262,10 @@ std::string quotedSceneNames() {
   return names;
 }
 
-void addScenes(World& world, const SceneOptions& options) {
+void addScenes(World& world, std::shared_ptr<bets::KeptTable> table, const SceneOptions& options) {
+  if (!table) table = std::make_shared<bets::KeptTable>();
   world.addScene(kMenuScene, [options](World& w) { buildMenu(w, options); });
-  world.addScene(kScene2019, buildGame2019);
+  world.addScene(kScene2019, [table](World& w) { buildGame2019(w, table); });
   world.addScene(kSceneGamePlay, buildGamePlay);
 }
 

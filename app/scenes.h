@@ -3,10 +3,12 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bet_board/kept_table.h"
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -27,8 +29,11 @@ struct SceneOptions {
   bool exitButton = true;
 };
 
-// Registers "MenuScene", "20192020" and "GamePlay" and their clips.
-void addScenes(engine::World& world, const SceneOptions& options = {});
+// Registers "MenuScene", "20192020" and "GamePlay" and their clips. The
+// bet panel of "20192020" plays on `table`; without one, on a fresh table
+// kept nowhere.
+void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nullptr,
+               const SceneOptions& options = {});
 
 bool isSceneName(std::string_view name);
 

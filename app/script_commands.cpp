@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
+#include "app/board_commands.h"
 #include "app/controls.h"
 #include "app/excerpt.h"
 
@@ -17,8 +18,16 @@ std::string press(engine::World& w, const ScriptEvent& e) {
   return line.str();
 }
 
+namespace board = board_command;
+
 const ScriptCommand kCommands[] = {
     {"press", "TIME press BUTTON", 1, 1, false, nullptr, press},
+    {"players", "TIME players N", 1, 1, false, board::checkPlayers, board::apply},
+    {"bet", "TIME bet PLAYER ANIMAL AMOUNT", 3, 3, false, board::checkBet, board::apply},
+    {"undo", "TIME undo PLAYER", 1, 1, false, board::checkSeat, board::apply},
+    {"clear", "TIME clear PLAYER", 1, 1, false, board::checkSeat, board::apply},
+    {"rebet", "TIME rebet", 0, 0, false, nullptr, board::apply},
+    {"topup", "TIME topup PLAYER", 1, 1, false, board::checkSeat, board::apply},
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "app/scenes.h"
 #include "app/sound_synth.h"
 #include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/pref_path.h"
 #include "engine/sdl/process_clock.h"
 #include "engine/sdl/scene_renderer.h"
 #include "engine/sdl/view.h"
@@ -89,15 +90,30 @@ bool Shell::checkOptions() {
   setup.stopOnFailure = timed || bench_;
   if (timed) setup.endTime = (setup.script.events.empty() ? 0.0 : setup.script.events.back().time) + kScriptTail;
   setup.screenshot = !o.screenshot.empty();
+  setup.table = keptTable(timed || bench_);
   setup.scenes.exitButton = platform_.canQuit;
   game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
                                  [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
   return true;
 }
 
+// The table of --state-dir; without it, a person playing keeps theirs in
+// the user's folder for this program, while scripted and measured runs
+// keep none.
+std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed) {
+  std::string dir = options_.run.stateDir;
+  if (dir.empty() && !timed) {
+    std::string why;
+    dir = engine::sdl::prefPath("baucua", "baucua", why);
+    if (dir.empty()) err_ << "baucua: no folder to keep the table in (" << why << "); it lasts until the game closes\n";
+  }
+  if (dir.empty()) return std::make_shared<bets::KeptTable>();
+  return std::make_shared<bets::KeptTable>(dir, [this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
+}
+
 bool Shell::open() {
   if (!checkOptions()) return false;
-  Assets assets = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets);
+  Assets assets = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets, !options_.assets.empty());
   if (!assets.error.empty()) return fail(assets.error);
 
   // The sounds take tens of milliseconds to compute: they are made while
@@ -127,7 +143,7 @@ bool Shell::openRenderer(const Assets& assets) {
   scene_ = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
   scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
   scene_->setFillEdges(platform_.fillEdges);
-  for (const auto& [stem, text] : assets.pictures) scene_->addPicture(stem, text);
+  for (const Assets::Picture& p : assets.pictures) scene_->addPicture(p.stem, p.svg, p.outsidePath);
   // Output pixels are window points on most screens; where they are not,
   // the first frame rasterises again at its real size.
   const bool sized = options_.width > 0 && options_.height > 0;
@@ -181,12 +197,15 @@ bool Shell::frame(double dt) {
   input_.clear();
   input_.keys.assign(events_.keys.begin(), events_.keys.end());
   for (const auto& p : events_.presses) pressAt(p.x, p.y);
+  input_.text = events_.text;
 
   const Frame f = game_->step(dt, input_);
   if (f.stop && f.status != 0) return fail(f.error, f.status);
   if (f.stop && !f.screenshot) return false;
+  window_.setTextInput(game_->wantsText());
   const double frequency = double(SDL_GetPerformanceFrequency());
   scene_->draw(game_->world(), double(begin) / frequency);
+  if (!scene_->failure().empty()) return fail(scene_->failure());
   if (f.screenshot)
     if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
       return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + why + ")", 1);

@@ -12,6 +12,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "bet_board/kept_table.h"
 #include "engine/random.h"
 #include "engine/sdl/sdl_window.h"
 
@@ -58,6 +59,7 @@ class Shell {
  private:
   bool fail(const std::string& line, int status = 2);
   bool checkOptions();
+  std::shared_ptr<bets::KeptTable> keptTable(bool timed);
   bool openRenderer(const struct Assets& assets);
   void makeSounds();
   void openSound();

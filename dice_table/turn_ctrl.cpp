@@ -59,12 +59,15 @@ void TurnCtrl::rollDices() {
 
 void TurnCtrl::capNhatNutLuuKetQua() {
   for (size_t i = 0; i < 3; ++i) world().setPicture(listSaveResult[i], saveResultIMGTemp.at(size_t(saveResults[i])));
-  if (!onResultRow) return;
+  if (onResultRow) onResultRow(animalsOf(saveResults));
+}
+
+std::array<int, 3> TurnCtrl::animalsOf(const std::array<int, 3>& faces) const {
   std::array<int, 3> animals{-1, -1, -1};
   for (size_t i = 0; i < 3; ++i)
     for (size_t a = 0; a < kAnimals.size(); ++a)
-      if (mapDiceIndex.at(std::to_string(a)) == saveResults[i]) animals[i] = int(a);
-  onResultRow(animals);
+      if (mapDiceIndex.at(std::to_string(a)) == faces[i]) animals[i] = int(a);
+  return animals;
 }
 
 void TurnCtrl::moBat() {
@@ -77,7 +80,9 @@ void TurnCtrl::moBat() {
 
 // ---- Turn flow
 
-void TurnCtrl::playClick() { playNow(); }
+void TurnCtrl::playClick() {
+  if (playNow() && onBowl) onBowl(isOpen, animalsOf(diceResuls));
+}
 
 bool TurnCtrl::playNow() {
   if (!isMovingDone) return false;

@@ -33,6 +33,10 @@ class TurnCtrl : public engine::Behaviour {
   // Told the animal position (0..5, or -1 for a face no animal shows as) of
   // each result-row cell whenever capNhatNutLuuKetQua repaints the row.
   std::function<void(const std::array<int, 3>&)> onResultRow;
+  // Told after each press of the play button that toggled the bowl: open
+  // is the new state, animals the animal position (0..5, or -1) of each
+  // die, which is the outcome the open reveals.
+  std::function<void(bool open, const std::array<int, 3>& animals)> onBowl;
 
   // ---- State
   engine::AudioId audioSource;  // the player attached by the latest toggle
@@ -69,6 +73,9 @@ class TurnCtrl : public engine::Behaviour {
   void rollDices();
   void capNhatNutLuuKetQua();
   void moBat();
+  // The animal position of each face index (0..5), -1 for a face no animal
+  // shows as.
+  std::array<int, 3> animalsOf(const std::array<int, 3>& faces) const;
 
   // The two slide and jiggle durations, seconds.
   static constexpr float kSlideSeconds = 0.5f;

@@ -13,6 +13,8 @@ enum class Key {
   Back,  // a phone's back button
   M,
   F,
+  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6,  // the row above the letters, or the keypad
+  Left, Right, Up, Down,
 };
 
 }  // namespace engine

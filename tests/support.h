@@ -3,6 +3,9 @@
 #pragma once
 
 #include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -52,6 +55,22 @@ class RecordingLog final : public engine::LogSink {
   std::vector<std::string> lines;
   void line(std::string_view text) override { lines.emplace_back(text); }
   std::vector<std::string> take() { return std::exchange(lines, {}); }
+};
+
+// A folder of the running test's own under the temporary folder, empty at
+// the start and removed with everything in it at the end.
+struct TestFolder {
+  std::filesystem::path path = std::filesystem::temp_directory_path() /
+                               ("baucua_" + std::to_string(::getpid()) + "_" +
+                                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  TestFolder() {
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+  }
+  ~TestFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
 };
 
 // A world holding the game's scenes, stepped at 1/60 s.

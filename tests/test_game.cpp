@@ -94,12 +94,14 @@ TEST(Game, KeysPressTheirScenesControls) {
   } cases[] = {
       {"GamePlay", Key::Space, "open"},        {"20192020", Key::Enter, "open"},
       {"GamePlay", Key::KeypadEnter, "open"},  {"GamePlay", Key::M, "paused"},
-      {"GamePlay", Key::Escape, "MenuScene"},  {"20192020", Key::Backspace, "MenuScene"},
+      {"GamePlay", Key::Escape, "MenuScene"},  {"20192020", Key::Escape, "MenuScene"},
       {"GamePlay", Key::Back, "MenuScene"},    {"GamePlay", Key::F, ""},
       {"MenuScene", Key::Enter, "20192020"},   {"MenuScene", Key::KeypadEnter, "20192020"},
       {"MenuScene", Key::F, "GamePlay"},       {"MenuScene", Key::M, "paused"},
       {"MenuScene", Key::Escape, "quit"},      {"MenuScene", Key::Back, "quit"},
       {"MenuScene", Key::Space, ""},           {"MenuScene", Key::Backspace, ""},
+      {"GamePlay", Key::Backspace, "MenuScene"}, {"20192020", Key::Backspace, ""},  // undo there
+      {"GamePlay", Key::Digit1, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " key " + std::to_string(int(c.key)));

@@ -4,10 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -19,14 +15,16 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/bet_panel_layout.h"
+#include "bet_panel/bet_panel_ctrl.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/view.h"
+#include "program.h"
 #include "support.h"
 
 namespace baucua::test {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::ObjectId;
 using engine::Vec3;
 using engine::World;
@@ -125,6 +123,7 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
     int controls = 0;
     g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
       if (o.control.empty() || !o.onPress || !g.world.isShown(id)) return;
+      if (o.width == 0 || o.height == 0) return;  // pressed by keys only
       ++controls;
       SCOPED_TRACE(std::string(scene) + " " + o.name);
       const Point pixel = v.toPixels(o.position);
@@ -149,15 +148,16 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
       ScriptedRandom random;
       RecordingLog log;
       World w(random, log);
-      app::addScenes(w, {.exitButton = exitButton});
+      app::addScenes(w, nullptr, {.exitButton = exitButton});
       w.loadScene(scene);
       w.step(1.0 / 60);
       bool exitShown = false;
       for (const Screen& s : screens) {
         const View v = View::fit(s.w, s.h, app::kViewWidth, app::kViewHeight);
         w.forEachObject([&](ObjectId id, const engine::Object& o) {
-          if (o.control.empty() || !o.onPress || !w.isShown(id)) return;
-          exitShown |= o.control == "exit";
+          exitShown |= o.control == "exit" && w.isShown(id);
+          // Controls of no size answer keys only.
+          if (o.control.empty() || !o.onPress || !w.isShown(id) || o.width == 0) return;
           SCOPED_TRACE(std::string(scene) + " " + o.name + " on a " + s.name);
           EXPECT_GE(o.width * std::fabs(o.scale.x) * v.pixelsPerUnit, kFingertip);
           EXPECT_GE(o.height * std::fabs(o.scale.y) * v.pixelsPerUnit, kFingertip);
@@ -167,6 +167,26 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
     }
 }
 
+// The open bet board, every seat taken: each of its controls is the one a
+// press at its centre finds (nothing drawn over it takes the press).
+TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
+  GameWorld g;
+  g.load(app::kScene2019);
+  g.press("play");
+  g.frames(40);
+  ASSERT_EQ(app::betPanelOf(g.world)->setPlayerCount(6), bets::Change::Done);
+  for (int i = 0; i < 10; ++i) g.press("betCa");
+  const View v = View::fit(540, 960, app::kViewWidth, app::kViewHeight);
+  int controls = 0;
+  g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
+    if (o.control.empty() || !o.onPress || !g.world.isShown(id) || o.width == 0) return;
+    ++controls;
+    SCOPED_TRACE(o.name);
+    EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(v.toPixels(o.position))), id);
+  });
+  EXPECT_EQ(controls, 3 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; seats; +/-; chips; actions; cells";
+}
+
 // The window's keys reach the game as the keys the scenes bind.
 TEST(Window, SdlKeysBecomeTheGamesKeys) {
   using engine::Key;
@@ -174,80 +194,14 @@ TEST(Window, SdlKeysBecomeTheGamesKeys) {
       {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter},        {SDLK_KP_ENTER, Key::KeypadEnter},
       {SDLK_ESCAPE, Key::Escape}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_AC_BACK, Key::Back},
       {SDLK_m, Key::M},           {SDLK_f, Key::F},                 {SDLK_a, Key::None},
-      {SDLK_UP, Key::None},
+      {SDLK_1, Key::Digit1},      {SDLK_6, Key::Digit6},            {SDLK_KP_3, Key::Digit3},
+      {SDLK_7, Key::None},        {SDLK_0, Key::None},              {SDLK_LEFT, Key::Left},
+      {SDLK_RIGHT, Key::Right},   {SDLK_UP, Key::Up},               {SDLK_DOWN, Key::Down},
   };
   for (const auto& [sdl, key] : cases) EXPECT_EQ(engine::sdl::keyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
 }
 
 // ---- The program
-
-struct Outcome {
-  int status = -1;
-  std::string err;
-  std::vector<std::string> errLines() const {
-    std::vector<std::string> v;
-    std::istringstream in(err);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-  }
-};
-
-std::string scratch(const std::string& name) {
-  return (fs::temp_directory_path() / ("baucua_window_" + std::to_string(::getpid()) + "_" + name)).string();
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// For ASan builds (the sanitizer options are ignored otherwise): X11 and
-// D-Bus leave a few blocks at exit by design; they are named by library,
-// so that a leak made by the game's own code, even through SDL, still
-// fails.
-constexpr const char* kSystemLeaks =
-    "leak:libX11.so\n"
-    "leak:libxcb.so\n"
-    "leak:libdbus-1.so\n";
-
-// Mesa's software GL driver, loaded by SDL's X11 code with dlopen, is
-// unloaded again before the leak check, which then can neither name its
-// blocks nor see its globals that still hold them. Preloading it keeps it
-// mapped until the end. ASan's runtime has to come first in LD_PRELOAD.
-std::string keepGlDriverLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  std::string runtime;
-  for (std::string line; runtime.empty() && std::getline(maps, line);)
-    if (const size_t at = line.find('/'); at != std::string::npos && line.find("/libasan.so", at) != std::string::npos)
-      runtime = line.substr(at);
-  if (runtime.empty()) return {};
-  for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"})
-    if (fs::exists(std::string(dir) + "/swrast_dri.so"))
-      return "LD_PRELOAD='" + runtime + " " + dir + "/swrast_dri.so'";
-  return {};
-}
-
-// Runs the game with `env` (env(1) words: "-u NAME" or "NAME=VALUE") and
-// `args`; standard output is dropped. The sound goes to SDL's dummy device
-// unless `dummyAudio` is false.
-Outcome run(const std::string& env, const std::string& args, bool dummyAudio = true) {
-  static const std::string sanitizer = [] {
-    const std::string path = scratch("lsan.supp");
-    std::ofstream(path) << kSystemLeaks;
-    return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
-  }();
-  const std::string errPath = scratch("err.txt");
-  const std::string cmd = "env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + env + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
-                          BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
-  const int raw = std::system(cmd.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.err = slurp(errPath);
-  fs::remove(errPath);
-  return o;
-}
 
 TEST(Window, BadStartsEndWithOneLineAndStatus2) {
   struct Case {
@@ -268,60 +222,6 @@ TEST(Window, BadStartsEndWithOneLineAndStatus2) {
   }
 }
 
-// An X server of our own on a free display, for the life of the object.
-class PrivateX {
- public:
-  PrivateX() {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-      if (!dir.empty() && ::access((dir + "/Xvfb").c_str(), X_OK) == 0) {
-        binary_ = dir + "/Xvfb";
-        break;
-      }
-    if (binary_.empty()) return;
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      ::freopen("/dev/null", "w", stderr);
-      ::freopen("/dev/null", "w", stdout);
-      // -displayfd: the server picks a free display and writes its number
-      // once it accepts connections.
-      ::execl(binary_.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1080x1920x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (pid_ > 0 && ::poll(&p, 1, 20000) > 0) {
-      char c;
-      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~PrivateX() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  PrivateX(const PrivateX&) = delete;
-  PrivateX& operator=(const PrivateX&) = delete;
-
-  bool installed() const { return !binary_.empty(); }
-  const std::string& display() const { return display_; }
-
- private:
-  std::string binary_;
-  std::string display_;
-  pid_t pid_ = -1;
-};
 
 struct Image {
   int w = 0, h = 0;
@@ -357,11 +257,6 @@ struct Image {
   }
 };
 
-#define NEED_X(x)                                                              \
-  if (!(x).installed()) GTEST_SKIP() << "no Xvfb on PATH (package xvfb)"; \
-  ASSERT_FALSE((x).display().empty()) << "Xvfb did not start"
-
-std::string display(const PrivateX& x) { return "DISPLAY=" + x.display(); }
 
 TEST(Window, EverySceneDrawsAFullPictureAndAScriptedPressOpensTheBowl) {
   PrivateX x;

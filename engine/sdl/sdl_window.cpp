@@ -89,6 +89,7 @@ bool SdlWindow::open(const WindowDef& def, std::string& error) {
   SDL_GetRendererInfo(renderer_, &info);
   synced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
   rendererName_ = info.name ? info.name : "";
+  setTextInput(false);
   return true;
 }
 
@@ -115,6 +116,8 @@ void SdlWindow::poll(Input& input) {
   for (SDL_Event e; SDL_PollEvent(&e);) {
     if (e.type == SDL_QUIT) {
       input.quit = true;
+    } else if (e.type == SDL_TEXTINPUT) {
+      input.text += e.text.text;
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       if (const Key k = keyFromSdl(e.key.keysym.sym); k != Key::None) input.keys.push_back(k);
     } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
@@ -132,6 +135,15 @@ void SdlWindow::poll(Input& input) {
 }
 
 void SdlWindow::present() { SDL_RenderPresent(renderer_); }
+
+void SdlWindow::setTextInput(bool on) {
+  if (on == textInput_) return;
+  textInput_ = on;
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
 
 bool SdlWindow::saveScreenshot(const std::string& path, std::string& error) {
   if (!image_) image_ = (IMG_Init(IMG_INIT_PNG), true);
@@ -165,6 +177,16 @@ Key keyFromSdl(int32_t key) {
     case SDLK_AC_BACK: return Key::Back;
     case SDLK_m: return Key::M;
     case SDLK_f: return Key::F;
+    case SDLK_1: case SDLK_KP_1: return Key::Digit1;
+    case SDLK_2: case SDLK_KP_2: return Key::Digit2;
+    case SDLK_3: case SDLK_KP_3: return Key::Digit3;
+    case SDLK_4: case SDLK_KP_4: return Key::Digit4;
+    case SDLK_5: case SDLK_KP_5: return Key::Digit5;
+    case SDLK_6: case SDLK_KP_6: return Key::Digit6;
+    case SDLK_LEFT: return Key::Left;
+    case SDLK_RIGHT: return Key::Right;
+    case SDLK_UP: return Key::Up;
+    case SDLK_DOWN: return Key::Down;
     default: return Key::None;
   }
 }

@@ -22,10 +22,12 @@ struct Input {
   };
   std::vector<Key> keys;
   std::vector<Press> presses;
+  std::string text;   // UTF-8 typed while text input is on
   bool quit = false;  // the window was closed
   void clear() {
     keys.clear();
     presses.clear();
+    text.clear();
     quit = false;
   }
 };
@@ -58,6 +60,9 @@ class SdlWindow {
   // Collects the events since the last call into `input` (cleared first).
   void poll(Input& input);
   void present();
+  // Turns typing into text on or off (on a phone, shows or hides the
+  // on-screen keyboard). Off after open().
+  void setTextInput(bool on);
   // Saves what was drawn, before present(), as a PNG.
   bool saveScreenshot(const std::string& path, std::string& error);
 
@@ -68,6 +73,7 @@ class SdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool synced_ = false;
+  bool textInput_ = true;  // SDL starts with it on; open() turns it off
   std::string rendererName_;
   int width_ = 0, height_ = 0;
 };

@@ -20,31 +20,9 @@ def frame_board(W, H, pre):
     return defs, '\n'.join(b)
 
 def bet_board(place, ANIMALS):
-    W, H = 1020, 640
-    defs, b = frame_board(W, H, 'bb')
-    defs += (rg('bbc', [('0%', '#fffdf4'), ('70%', '#fff3d6'), ('100%', '#f0d9a8')], cx='50%', cy='45%', r='65%')
-             + lg('bbf', GOLD_LG, x1='0%', y1='0%', x2='100%', y2='100%'))
-    parts = [b]
-    cw, ch = 300, 270
-    order = ['bau', 'cua', 'tom', 'ca', 'ga', 'nai']
-    fns = dict(ANIMALS)
-    for i, stem in enumerate(order):
-        x = 40 + (i % 3) * 320
-        y = 40 + (i // 3) * 290
-        parts.append('<rect x="%d" y="%d" width="%d" height="%d" rx="16" fill="#000" fill-opacity="0.3"/>' % (x + 3, y + 6, cw, ch))
-        parts.append('<rect x="%d" y="%d" width="%d" height="%d" rx="16" fill="url(#bbf)" stroke="#5a3a06" stroke-width="2.5"/>' % (x, y, cw, ch))
-        parts.append('<rect x="%d" y="%d" width="%d" height="%d" rx="10" fill="#b3121b"/>' % (x + 7, y + 7, cw - 14, ch - 14))
-        parts.append('<rect x="%d" y="%d" width="%d" height="%d" rx="8" fill="url(#bbc)"/>' % (x + 11, y + 11, cw - 22, ch - 22))
-        # little red corner brackets
-        br = []
-        for (cx, cy, sx, sy) in ((x + 20, y + 20, 1, 1), (x + cw - 20, y + 20, -1, 1), (x + 20, y + ch - 20, 1, -1), (x + cw - 20, y + ch - 20, -1, -1)):
-            br.append('M%d,%d L%d,%d L%d,%d' % (cx, cy + 18 * sy, cx, cy, cx + 18 * sx, cy))
-        parts.append('<path d="%s" fill="none" stroke="#d62828" stroke-opacity="0.6" stroke-width="3" stroke-linecap="round"/>' % ' '.join(br))
-        sz = 244
-        d2, g = place(fns[stem], 'b%d' % i, x + (cw - sz) / 2.0, y + (ch - sz) / 2.0, sz)
-        defs += d2
-        parts.append(g)
-    return defs, '\n'.join(parts)
+    # The felt under the bet panel; its seats, chips and cells are pictures
+    # of their own (tools/art/board.py).
+    return frame_board(1020, 640, 'bb')
 
 def result_panel():
     W, H = 1020, 640

@@ -1,0 +1,28 @@
+// Bau Cua app: the bet panel of "20192020": where its seats, chips, buttons
+// and cells stand on the panel, their controls and keys, and its tie to the
+// bowl.
+#pragma once
+
+#include <memory>
+
+#include "bet_board/kept_table.h"
+#include "dice_table/turn_ctrl.h"
+#include "engine/world.h"
+
+namespace baucua {
+class BetPanelCtrl;
+}
+
+namespace baucua::app {
+
+// Builds the panel's objects over c.betCanvas (which must be made), adds
+// the panel's controller, and has the bowl lock and settle the board.
+void addBetPanel(engine::World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table);
+
+// The bet panel of the active scene, or nullptr when it has none.
+BetPanelCtrl* betPanelOf(const engine::World& w);
+
+// The pictures the panel shows, for the scenes' list of stems.
+const std::vector<std::string>& betPanelStems();
+
+}  // namespace baucua::app

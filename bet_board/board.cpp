@@ -1,0 +1,207 @@
+#include "bet_board/board.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace baucua::bets {
+namespace {
+
+Player seated(std::string name, std::uint32_t colour) {
+  Player p;
+  p.name = std::move(name);
+  p.colour = colour;
+  return p;
+}
+
+void checkStored(const Player& p, int i) {
+  const std::string who = "player " + std::to_string(i + 1);
+  if (!isValidName(p.name)) throw std::invalid_argument(who + " has no valid name");
+  if (p.balance < 0 || p.balance > kMaxBalance)
+    throw std::invalid_argument(who + " has a balance of " + std::to_string(p.balance) + ", outside 0.." +
+                                std::to_string(kMaxBalance));
+  if (p.colour > 0xFFFFFF) throw std::invalid_argument(who + " has a colour outside 0xRRGGBB");
+  if (p.topUps < 0) throw std::invalid_argument(who + " has a negative top-up count");
+  for (const auto* list : {&p.stakes, &p.lastRound})
+    for (const Stake& s : *list) {
+      if (!isAnimal(s.animal)) throw std::invalid_argument(who + " has a stake on an unknown animal");
+      if (!isChip(s.amount)) throw std::invalid_argument(who + " has a stake of " + std::to_string(s.amount) + " chips");
+    }
+}
+
+}  // namespace
+
+Board::Board() { players_.push_back(seated(defaultName(1), kSeatColours[0])); }
+
+Board Board::restore(std::vector<Player> players, int current) {
+  if (players.empty() || int(players.size()) > kMaxPlayers)
+    throw std::invalid_argument(std::to_string(players.size()) + " players, the table seats 1..6");
+  for (size_t i = 0; i < players.size(); ++i) {
+    checkStored(players[i], int(i));
+    for (size_t j = 0; j < i; ++j)
+      if (players[j].name == players[i].name) throw std::invalid_argument("two players are named " + players[i].name);
+  }
+  if (current < 0 || current >= int(players.size()))
+    throw std::invalid_argument("the current player " + std::to_string(current + 1) + " is not seated");
+  Board b;
+  b.players_ = std::move(players);
+  b.current_ = current;
+  return b;
+}
+
+Chips Board::chipsInPlay() const {
+  Chips sum = 0;
+  for (const Player& p : players_) sum += p.balance + stakedTotal(p);
+  return sum;
+}
+
+bool Board::hasStakes() const {
+  return std::any_of(players_.begin(), players_.end(), [](const Player& p) { return !p.stakes.empty(); });
+}
+
+Change Board::checkPlayer(int player) const {
+  return player >= 0 && player < playerCount() ? Change::Done : Change::NoSuchPlayer;
+}
+
+Change Board::checkOpen(int player) const {
+  if (const Change c = checkPlayer(player); c != Change::Done) return c;
+  return locked_ ? Change::Locked : Change::Done;
+}
+
+bool Board::nameTaken(const std::string& name, int except) const {
+  for (int i = 0; i < playerCount(); ++i)
+    if (i != except && players_[size_t(i)].name == name) return true;
+  return false;
+}
+
+// ---- Players
+
+Change Board::addPlayer() {
+  if (playerCount() >= kMaxPlayers) return Change::TableFull;
+  int n = 1;
+  while (nameTaken(defaultName(n), -1)) ++n;
+  std::uint32_t colour = kSeatColours[0];
+  for (std::uint32_t c : kSeatColours)
+    if (std::none_of(players_.begin(), players_.end(), [c](const Player& p) { return p.colour == c; })) {
+      colour = c;
+      break;
+    }
+  players_.push_back(seated(defaultName(n), colour));
+  return Change::Done;
+}
+
+Change Board::removePlayer(int player) {
+  if (const Change c = checkPlayer(player); c != Change::Done) return c;
+  if (locked_ && !players_[size_t(player)].stakes.empty()) return Change::Locked;
+  if (playerCount() == 1) return Change::LastPlayer;
+  players_.erase(players_.begin() + player);
+  if (current_ > player || current_ == playerCount()) --current_;
+  return Change::Done;
+}
+
+Change Board::rename(int player, const std::string& name) {
+  if (const Change c = checkPlayer(player); c != Change::Done) return c;
+  if (!isValidName(name) || nameTaken(name, player)) return Change::BadName;
+  players_[size_t(player)].name = name;
+  return Change::Done;
+}
+
+Change Board::choose(int player) {
+  if (const Change c = checkPlayer(player); c != Change::Done) return c;
+  current_ = player;
+  return Change::Done;
+}
+
+Change Board::topUp(int player) {
+  if (const Change c = checkPlayer(player); c != Change::Done) return c;
+  Player& p = players_[size_t(player)];
+  if (p.balance != 0) return Change::NotEmpty;
+  p.balance = kStartBalance;
+  ++p.topUps;
+  return Change::Done;
+}
+
+// ---- Stakes
+
+Change Board::selectChip(Chips amount) {
+  if (!isChip(amount)) return Change::NotAChip;
+  chip_ = amount;
+  return Change::Done;
+}
+
+Change Board::stake(int player, int animal, Chips amount) {
+  if (const Change c = checkOpen(player); c != Change::Done) return c;
+  if (!isAnimal(animal)) return Change::NoSuchAnimal;
+  if (!isChip(amount)) return Change::NotAChip;
+  Player& p = players_[size_t(player)];
+  if (amount > p.balance) return Change::ShortBalance;
+  p.balance -= amount;
+  p.stakes.push_back({animal, amount});
+  return Change::Done;
+}
+
+Change Board::stakeSelected(int animal) { return stake(current_, animal, chip_); }
+
+Change Board::undo(int player) {
+  if (const Change c = checkOpen(player); c != Change::Done) return c;
+  Player& p = players_[size_t(player)];
+  if (p.stakes.empty()) return Change::NothingToDo;
+  p.balance += p.stakes.back().amount;
+  p.stakes.pop_back();
+  return Change::Done;
+}
+
+Change Board::clear(int player) {
+  if (const Change c = checkOpen(player); c != Change::Done) return c;
+  Player& p = players_[size_t(player)];
+  if (p.stakes.empty()) return Change::NothingToDo;
+  p.balance += stakedTotal(p);
+  p.stakes.clear();
+  return Change::Done;
+}
+
+Change Board::rebet() {
+  if (locked_) return Change::Locked;
+  bool placed = false;
+  for (Player& p : players_) {
+    if (!p.stakes.empty()) continue;
+    for (const Stake& s : p.lastRound) {
+      if (s.amount > p.balance) continue;
+      p.balance -= s.amount;
+      p.stakes.push_back(s);
+      placed = true;
+    }
+  }
+  return placed ? Change::Done : Change::NothingToDo;
+}
+
+// ---- The bowl
+
+void Board::lock() { locked_ = true; }
+
+const Settlement& Board::settle(const Faces& faces) {
+  std::vector<PlayerStakes> table;
+  table.reserve(players_.size());
+  for (const Player& p : players_) table.push_back({p.name, p.stakes});
+  Settlement s = bets::settle(table, faces);  // throws before any change
+  for (Player& p : players_) {
+    for (const Stake& st : p.stakes) p.balance += payBack(st, faces);
+    p.lastRound = std::exchange(p.stakes, {});
+  }
+  locked_ = false;
+  last_ = std::move(s);
+  return *last_;
+}
+
+Chips Board::returnStakes() {
+  Chips sum = 0;
+  for (Player& p : players_) {
+    const Chips t = stakedTotal(p);
+    p.balance += t;
+    sum += t;
+    p.stakes.clear();
+  }
+  return sum;
+}
+
+}  // namespace baucua::bets

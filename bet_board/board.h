@@ -1,0 +1,96 @@
+// The bet board of one table: players, their balances and the stakes on the
+// six animals. Pure logic: the caller decides when the board locks (the bowl
+// closes), when it settles (the bowl opens) and when the table is saved.
+//
+// Invariant: between two settlements, the sum of all balances plus all
+// chips on the table changes only by a top-up or a player joining/leaving.
+// While locked (the bowl closed) no stake is placed, taken back or lost.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "bet_board/player.h"
+#include "bet_board/settlement.h"
+
+namespace baucua::bets {
+
+// What an operation did. Anything but Done left the board unchanged.
+enum class Change {
+  Done,
+  Locked,         // the bowl is closed over the stakes: none can move
+  ShortBalance,   // the stake is larger than the player's balance
+  NotAChip,       // the amount is not one of kChips
+  NoSuchAnimal,   // not 0..5
+  NoSuchPlayer,   // not 0..playerCount()-1
+  NothingToDo,    // no stake to undo, clear or place again
+  TableFull,      // kMaxPlayers are seated
+  LastPlayer,     // the table keeps at least one player
+  BadName,        // see isValidName, or another player has it
+  NotEmpty,       // a top-up needs a balance of 0
+};
+
+class Board {
+ public:
+  // One player, "Người chơi 1", kStartBalance chips, open for stakes.
+  Board();
+
+  // A table read back from storage: 1..kMaxPlayers players with valid,
+  // distinct names, balances 0..kMaxBalance, topUps >= 0, stakes of chip
+  // values on animals 0..5, current in range. Throws std::invalid_argument
+  // naming the first value that breaks these rules.
+  static Board restore(std::vector<Player> players, int current);
+
+  const std::vector<Player>& players() const { return players_; }
+  int playerCount() const { return int(players_.size()); }
+  int current() const { return current_; }  // the player betting now
+  Chips chip() const { return chip_; }      // the selected chip value
+  bool locked() const { return locked_; }
+  // The latest settlement since this board was made, if any.
+  const std::optional<Settlement>& lastSettlement() const { return last_; }
+  // All balances plus all chips on the table.
+  Chips chipsInPlay() const;
+  bool hasStakes() const;
+
+  // ---- Players. None of these touches a stake under a closed bowl.
+  Change addPlayer();  // next free default name and seat colour
+  // Their stakes leave with them; refused while locked if they have any.
+  Change removePlayer(int player);
+  Change rename(int player, const std::string& name);
+  Change choose(int player);  // makes it the current player
+  Change topUp(int player);   // balance 0 -> kStartBalance, counted
+
+  // ---- Stakes (refused while locked)
+  Change selectChip(Chips amount);
+  Change stake(int player, int animal, Chips amount);
+  Change stakeSelected(int animal);  // the current player, the selected chip
+  Change undo(int player);           // the player's latest stake back
+  Change clear(int player);          // all of the player's stakes back
+  // Every player without stakes on the table places last round's stakes
+  // again, in order, each one only if the balance still covers it.
+  Change rebet();
+
+  // ---- The bowl
+  void lock();  // the bowl closed over the stakes
+  // The bowl opened: pays every stake against the faces, keeps the stakes
+  // as last round's, clears the table and unlocks it. Throws
+  // std::invalid_argument before any change when a face is outside 0..5.
+  const Settlement& settle(const Faces& faces);
+  // Hands every stake on the table back to its player (a round that was
+  // never settled); returns the chips returned.
+  Chips returnStakes();
+
+ private:
+  Change checkPlayer(int player) const;
+  Change checkOpen(int player) const;
+  bool nameTaken(const std::string& name, int except) const;
+
+  std::vector<Player> players_;
+  int current_ = 0;
+  Chips chip_ = kChips[0];
+  bool locked_ = false;
+  std::optional<Settlement> last_;
+};
+
+}  // namespace baucua::bets
