@@ -295,7 +295,8 @@ void SceneRenderer::warmHidden(const World& world, double now) {
     if (missing_.empty()) missing_.push_back(w);
   });
   if (missing_.empty()) return;
-  runJobs(jobs_, makeJobs(missing_, jobs_));
+  const size_t own = makeJobs(missing_, jobs_);
+  runJobs(jobs_, own);
   adopt(missing_, jobs_, now);
 }
 
@@ -354,7 +355,9 @@ void SceneRenderer::draw(const World& world, double now) {
   }
   collectMissing(world, view_, missing_, now);
   if (!missing_.empty()) {
-    runJobs(jobs_, makeJobs(missing_, jobs_));
+    // Two statements: makeJobs resizes jobs_, so the span must be taken after.
+    const size_t own = makeJobs(missing_, jobs_);
+    runJobs(jobs_, own);
     adopt(missing_, jobs_, now);
   } else {
     warmHidden(world, now);
