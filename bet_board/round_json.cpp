@@ -60,7 +60,10 @@ std::string checkPayouts(const json& bets, const Faces& faces, const json& payou
   const Settlement s = settle(players, faces);
   for (const PlayerResult& p : s.players)
     if (std::string e = comparePayout(p.name, p.delta, payouts); !e.empty()) return e;
-  for (const auto& [name, value] : payouts.items()) {
+  // An item, not a structured binding: clang 14 (the web build's) cannot
+  // capture one in a lambda.
+  for (const auto& item : payouts.items()) {
+    const std::string& name = item.key();
     const bool hasBets = std::any_of(players.begin(), players.end(), [&](const PlayerStakes& p) { return p.name == name; });
     if (!hasBets)
       if (std::string e = comparePayout(name, 0, payouts); !e.empty()) return e;

@@ -115,7 +115,9 @@ bool RasterSandbox::start(Worker& w, std::string& why) const {
   posix_spawn_file_actions_adddup2(&files, fds[1], 0);
   posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+#ifndef __EMSCRIPTEN__  // a web page starts no processes; this only has to compile there
   posix_spawn_file_actions_addclosefrom_np(&files, 3);
+#endif
   // Its own process group, so that ^C at a terminal reaches the game,
   // which then ends the worker, rather than both at once; default signals.
   sigset_t none, all;
