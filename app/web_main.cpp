@@ -1,6 +1,9 @@
 // The browser's driver: the browser calls frame() once per animation frame,
 // timed by its clock; nothing here blocks, sleeps or starts a thread. The
-// shell lives on the heap for the page's life (a page has no exit).
+// shell lives on the heap for the page's life (a page has no exit). The
+// game opens on the first frame after the saved files (the table) are
+// loaded; the pictures come from the packed folder the build's
+// BAUCUA_DEFAULT_ASSETS names.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -17,9 +20,6 @@
 namespace baucua::app {
 namespace {
 
-// Where web/CMakeLists.txt packs the pictures (the fonts go to the paths
-// the desktop reads them from).
-constexpr const char* kAssets = "/assets";
 constexpr double kMaxStep = 0.25;   // seconds of world time a frame at most
 constexpr double kMinStep = 1e-6;   // a frame always moves time on
 constexpr double kSaveCheck = 1.0;  // seconds between looks for changed saved files
@@ -41,18 +41,39 @@ struct Page {
   double last = 0;           // milliseconds of the page's clock at the last frame
   double lastSaveCheck = 0;  // milliseconds
   bool shown = false;
+  bool stopped = false;
 };
 
 void stop(Page& p, const std::string& why) {
   emscripten_cancel_main_loop();
   pageStopped(why.c_str());
   p.shell.reset();
+  p.stopped = true;
+}
+
+// Opens the shell once the saved files are in: the table is read from
+// them as the game starts. False when it cannot start.
+bool open(Page& p) {
+  p.options.run.stateDir = web::kSaveDir;
+  p.random = engine::makeSystemRandom();
+  p.shell = std::make_unique<Shell>(p.options, *p.random, std::cout, std::cerr,
+                                    ShellPlatform{.canQuit = false, .fillEdges = true});
+  if (p.shell->open()) return true;
+  stop(p, "exit status " + std::to_string(p.shell->status()));
+  return false;
 }
 
 void frame(void* arg) {
   Page& p = *static_cast<Page*>(arg);
-  if (!p.shell) return;
+  if (p.stopped || !web::savesLoaded()) return;
+  try {
+    if (!p.shell && !open(p)) return;
+  } catch (const std::exception& e) {
+    std::cerr << "baucua: " << e.what() << std::endl;
+    return stop(p, e.what());
+  }
   const double now = emscripten_get_now();
+  if (p.last == 0) p.last = now;
   const double dt = std::clamp((now - p.last) / 1000.0, kMinStep, kMaxStep);
   p.last = now;
   if (!p.shell->frame(dt)) return stop(p, "exit status " + std::to_string(p.shell->status()));
@@ -71,23 +92,7 @@ void frame(void* arg) {
 
 int main() {
   using namespace baucua::app;
-  auto* page = new Page;  // for the page's life
-  try {
-    web::mountSaves();
-    page->options.assets = kAssets;
-    page->random = engine::makeSystemRandom();
-    page->shell = std::make_unique<Shell>(page->options, *page->random, std::cout, std::cerr,
-                                          ShellPlatform{.canQuit = false, .fillEdges = true});
-    if (!page->shell->open()) {
-      stop(*page, "exit status " + std::to_string(page->shell->status()));
-      return 1;
-    }
-  } catch (const std::exception& e) {
-    std::cerr << "baucua: " << e.what() << std::endl;
-    stop(*page, e.what());
-    return 1;
-  }
-  page->last = emscripten_get_now();
-  emscripten_set_main_loop_arg(frame, page, 0, false);
+  web::mountSaves();
+  emscripten_set_main_loop_arg(frame, new Page, 0, false);  // the page lives as long as the tab
   return 0;
 }
