@@ -30,6 +30,7 @@ const MENU_PLAY = [0, -0.6];
 const DESKTOP_EXIT = [1.4, -4.9];  // where the desktop's menu has its exit button
 const BUTTONS = [0, -1.6, 5.6, 3.6];  // the menu's "Chơi" and "Đối kháng"
 const MENU_BUTTONS = area(...BUTTONS);
+const ICON = [-2.2, -0.6, 1.0, 1.0];   // the play sign on "Chơi": a picture, no words
 const TABLE_OPEN = [0, -1.55];
 const TABLE_SOUND = [4.3, 8.5];
 const TABLE_BACK = [-4.3, 8.5];
@@ -61,10 +62,13 @@ async function main() {
     await page.touchscreen.tap(c.x, c.y);
     await page.waitForTimeout(settle);
   };
-  const menuShows = async (what, buttons = MENU_BUTTONS) => {
+  // The menu is up with its pictures drawn, not only its words.
+  const menuShows = async (what, layout = fit()) => {
     await firstFrameMs(page);
     await page.waitForTimeout(SETTLE_MS);
-    check((await pictures.spread(await shot(buttons))) > 20, what);
+    const drawn = (await pictures.spread(await shot(layout.area(...BUTTONS)))) > 20 &&
+                  (await pictures.spread(await shot(layout.area(...ICON)))) > 20;
+    check(drawn, what);
   };
 
   try {
@@ -79,7 +83,7 @@ async function main() {
 
     // Turned on its side, the page redraws the menu at the new size.
     await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
-    await menuShows('turned sideways, the menu is drawn again to fit', fit(PHONE.height, PHONE.width).area(...BUTTONS));
+    await menuShows('turned sideways, the menu is drawn again to fit', fit(PHONE.height, PHONE.width));
     await page.setViewportSize({ width: PHONE.width, height: PHONE.height });
     await page.waitForTimeout(SETTLE_MS);
     check((await pictures.difference(menu, await shot(MENU_BUTTONS))) < 0.05, 'turned upright again, the menu is as before');
