@@ -37,6 +37,8 @@ const TABLE_BACK = [-4.3, 8.5];
 const PLATE = area(0, 3.6, 5.6, 5.6);
 const DICE = area(0, 3.5, 4.0, 3.4);
 const SOUND_ICON = area(4.3, 8.5, 1.4, 1.4);
+const ADD_PLAYER = [3.45, -3.68];      // "+" on the open bet board
+const SEATS = area(-1.0, -3.68, 8.6, 1.0);
 
 const SETTLE_MS = 1200;  // longer than any move the bowl makes
 
@@ -119,6 +121,12 @@ async function main() {
     await tap(TABLE_SOUND, 400);
     check((await pictures.difference(soundOn, await shot(SOUND_ICON))) < 0.02, 'the speaker turns sound back on');
 
+    // The table is kept: a player added now is still seated after the reload below.
+    const oneSeat = await shot(SEATS);
+    await tap(ADD_PLAYER);
+    const twoSeats = await shot(SEATS);
+    check((await pictures.difference(oneSeat, twoSeats)) > 0.05, '"+" seats another player');
+
     await tap(TABLE_BACK);
     check((await pictures.difference(menu, await shot(MENU_BUTTONS))) < 0.05, 'the arrow goes back to the menu');
 
@@ -127,6 +135,9 @@ async function main() {
     await context.setOffline(true);
     await page.reload();
     await menuShows('with no network, a reload still starts the game (service worker)');
+    await tap(MENU_PLAY);
+    await tap(TABLE_OPEN);
+    check((await pictures.difference(twoSeats, await shot(SEATS))) < 0.05, 'after the reload the added player is still seated');
   } catch (e) {
     check(false, `the run went through (${e.message.split('\n')[0]})`);
   } finally {
