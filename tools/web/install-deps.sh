@@ -8,7 +8,7 @@ set -euo pipefail
 packages=(
   emscripten chromium
   dpkg-dev autoconf automake libtool
-  fonttools librsvg2-bin fonts-dejavu-core
+  fonttools librsvg2-bin imagemagick fonts-dejavu-core
   cmake make python3 gzip
 )
 sources=/etc/apt/sources.list.d/baucua-web-src.sources
