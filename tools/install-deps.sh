@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-  libbox2d-dev libsodium-dev nlohmann-json3-dev
+  libbox2d-dev libsodium-dev nlohmann-json3-dev libqrencode-dev zbar-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth imagemagick time
 )
