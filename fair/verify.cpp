@@ -145,10 +145,13 @@ class Verifier {
     std::vector<std::string> problems;
     const bool inRange = k >= 1 && k <= table_->length;
     if (!inRange) problems.push_back("the round number is outside 1.." + std::to_string(table_->length));
-    if (k != table_->next)
-      problems.push_back(k > table_->next ? "rounds " + std::to_string(table_->next) + ".." + std::to_string(k - 1) +
-                                                " are missing: round " + std::to_string(table_->next) + " was due"
-                                          : "round " + std::to_string(table_->next) + " was due; this round number repeats or goes back");
+    if (k > table_->next)
+      problems.push_back((k - 1 == table_->next ? "round " + std::to_string(table_->next) + " is missing"
+                                                : "rounds " + std::to_string(table_->next) + ".." +
+                                                      std::to_string(k - 1) + " are missing") +
+                         " (a gap)");
+    if (k < table_->next)
+      problems.push_back("round " + std::to_string(table_->next) + " was due; this round number repeats or goes back");
     bool onChain = false;
     if (inRange) {
       // Linked to the seed revealed before it means on the chain; hashing k
