@@ -83,7 +83,7 @@ void JournalWriter::fail(const std::string& what, int err) {
   file_ = nullptr;
   std::string msg = "journal " + path_.string() + ": " + what;
   if (err != 0) msg += std::string(" (") + std::strerror(err) + ")";
-  msg += "; the game goes on without a journal. Pick a folder you can write to with --journal FILE";
+  msg += "; the game goes on without a journal (give a file you can write with --journal FILE)";
   if (warn_) warn_(msg);
 }
 
