@@ -4,7 +4,7 @@
 
 #include "app/options.h"
 #include "app/runner.h"
-#include "app/window.h"
+#include "app/shell.h"
 #include "engine/sdl/process_clock.h"
 #include "fair/verify.h"
 

@@ -21,6 +21,6 @@ struct Options {
 };
 
 Options parseOptions(const std::vector<std::string>& args);
-const char* usage();
+std::string usage();
 
 }  // namespace baucua::app

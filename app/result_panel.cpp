@@ -1,13 +1,8 @@
 #include "app/result_panel.h"
 
-#include <string>
+#include "dice_table/animals.h"
 
 namespace baucua::app {
-namespace {
-
-constexpr std::array<const char*, 6> kNames{"Bầu", "Cua", "Tôm", "Cá", "Gà", "Nai"};
-
-}  // namespace
 
 std::string ResultPanelCtrl::countsText(const std::array<int, 3>& animals) {
   std::array<int, 6> count{};
@@ -20,25 +15,20 @@ std::string ResultPanelCtrl::countsText(const std::array<int, 3>& animals) {
   for (int a : animals) {
     if (count[size_t(a)] == 0) continue;
     if (!text.empty()) text += "  ·  ";
-    text += std::to_string(count[size_t(a)]) + " " + kNames[size_t(a)];
+    text += std::to_string(count[size_t(a)]) + " " + kAnimals[size_t(a)].vietnamese;
     count[size_t(a)] = 0;
   }
   return text;
 }
 
-void ResultPanelCtrl::update(float) {
-  engine::World& w = world();
-  std::array<engine::Picture, 3> now{};
-  for (size_t i = 0; i < 3; ++i) now[i] = w.at(cells[i]).picture;
-  if (painted_ && now == shown_) return;
-  painted_ = true;
-  shown_ = now;
+void ResultPanelCtrl::start() { show({-1, -1, -1}); }
 
-  std::array<int, 3> animals{-1, -1, -1};
-  for (size_t i = 0; i < 3; ++i)
-    for (size_t a = 0; a < 6; ++a)
-      if (now[i] == animalPictures[a]) animals[i] = int(a);
-  for (size_t i = 0; i < 3; ++i) w.at(names[i]).label.text = animals[i] >= 0 ? kNames[size_t(animals[i])] : "";
+void ResultPanelCtrl::show(const std::array<int, 3>& animals) {
+  engine::World& w = world();
+  for (size_t i = 0; i < 3; ++i) {
+    const int a = animals[i];
+    w.at(names[i]).label.text = a >= 0 && a < 6 ? kAnimals[size_t(a)].vietnamese : "";
+  }
   const std::string counts = countsText(animals);
   w.at(title).label.text = counts.empty() ? "Mở bát để xem kết quả" : counts;
 }

@@ -3,30 +3,29 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "engine/world.h"
 
 namespace baucua::app {
 
-// Follows the result-row cells: whenever their pictures change (at each
-// open), it rewrites the title (the counts) and the name under each cell.
+// The turn controller tells it the animals of the result row each time it
+// repaints the row (at each open); it rewrites the title (the counts) and
+// the name under each cell. Until then the title asks for an open.
 class ResultPanelCtrl final : public engine::Behaviour {
  public:
   // Set by the scene.
-  std::array<engine::ObjectId, 3> cells{};
   std::array<engine::ObjectId, 3> names{};
   engine::ObjectId title;
-  std::array<engine::Picture, 6> animalPictures{};  // result pictures, animal position order
 
   const char* className() const override { return "ResultPanelCtrl"; }
-  void update(float dt) override;
+  void start() override;
+
+  // Animal positions 0..5 of the three cells; -1 for a cell with no animal.
+  void show(const std::array<int, 3>& animals);
 
   // "2 Cua · 1 Cá" for crab, fish, crab; empty when a cell shows no animal.
   static std::string countsText(const std::array<int, 3>& animals);
-
- private:
-  std::array<engine::Picture, 3> shown_{};
-  bool painted_ = false;
 };
 
 }  // namespace baucua::app

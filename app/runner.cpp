@@ -1,102 +1,88 @@
 #include "app/runner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
-#include <sstream>
 
-#include "app/dump.h"
+#include "app/game.h"
 #include "app/scenes.h"
-#include "app/script.h"
-#include "engine/box2d/box2d_contacts.h"
-#include "engine/world.h"
 
 namespace baucua::app {
 namespace {
 
-constexpr double kTimeSlack = 1e-9;
-
-// Collects the log so nothing reaches standard output before the run is
-// known to be good.
-class BufferLog final : public engine::LogSink {
+// Standard output of a run: the log and the dumps, held back until they
+// reach kHoldBytes, so that a short run that fails prints nothing there,
+// and written on from then, so that memory stays flat in a long one.
+class Output final : public engine::LogSink {
  public:
-  explicit BufferLog(std::string& out) : out_(out) {}
+  static constexpr size_t kHoldBytes = 64 * 1024;
+
+  explicit Output(std::ostream& out) : out_(out) {}
   void line(std::string_view text) override {
-    out_.append(text);
-    out_.push_back('\n');
+    held_.append(text);
+    held_.push_back('\n');
+    if (held_.size() >= kHoldBytes) flush();
+  }
+  // False once a write has failed; errno tells why.
+  bool flush() {
+    if (!held_.empty() && out_) out_.write(held_.data(), std::streamsize(held_.size()));
+    held_.clear();
+    out_.flush();
+    return bool(out_);
   }
 
  private:
-  std::string& out_;
+  std::ostream& out_;
+  std::string held_;
 };
+
+// The options' own checks, before anything runs; empty when they hold.
+std::string badOptions(const RunOptions& opt) {
+  if (!isSceneName(opt.scene))
+    return "unknown scene \"" + opt.scene + "\"; the scenes are " + quotedSceneNames();
+  if (!(opt.dt > 0) || opt.dt > 1) return "--dt must be a number of seconds above 0 and at most 1";
+  if (opt.dumpEvery && !(*opt.dumpEvery > 0)) return "--dump-every must be a number of seconds above 0";
+  if (opt.seconds && !(*opt.seconds >= 0 && *opt.seconds <= kMaxRunSeconds))
+    return "--seconds must be a number of seconds from 0 to " + std::to_string(int(kMaxRunSeconds));
+  return {};
+}
+
+std::string tooManyFrames(double endTime, double dt) {
+  if (endTime / dt <= kMaxFrames) return {};
+  char line[200];
+  std::snprintf(line, sizeof line, "a run of %g s at --dt %g is %.0f frames, more than the %.0f a run may have; "
+                "take a larger --dt or a shorter run", endTime, dt, std::ceil(endTime / dt), kMaxFrames);
+  return line;
+}
 
 }  // namespace
 
 int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
-  std::string output;
-  std::string failure;
-  BufferLog log(output);
-  const auto contacts = engine::makeBox2dContacts();  // outlives the world
-  engine::World world(random, log);
-  world.setContactHook(contacts.get());
-  world.setErrorSink([&](std::string_view text) {
-    if (failure.empty()) failure = text;
-  });
-  addScenes(world);
-
-  if (!world.hasScene(opt.scene)) {
-    err << "baucua: unknown scene \"" << opt.scene << "\"; the scenes are " << quotedSceneNames(world) << "\n";
-    return 2;
-  }
-  if (!(opt.dt > 0) || opt.dt > 1) {
-    err << "baucua: --dt must be a number of seconds above 0 and at most 1\n";
-    return 2;
-  }
-  if (opt.dumpEvery && !(*opt.dumpEvery > 0)) {
-    err << "baucua: --dump-every must be a number of seconds above 0\n";
-    return 2;
-  }
-  if (opt.seconds && !(*opt.seconds >= 0)) {
-    err << "baucua: --seconds must be a non-negative number of seconds\n";
-    return 2;
-  }
-
-  Script script;
+  auto bad = [&err](const std::string& line, int status = 2) {
+    err << "baucua: " << line << "\n";
+    return status;
+  };
+  if (const std::string why = badOptions(opt); !why.empty()) return bad(why);
+  GameSetup setup;
+  setup.scene = opt.scene;
   if (!opt.script.empty()) {
-    script = loadScript(opt.script);
-    if (!script.error.empty()) {
-      err << "baucua: " << script.error << "\n";
-      return 2;
-    }
+    setup.script = loadScript(opt.script);
+    if (!setup.script.error.empty()) return bad(setup.script.error);
   }
-  const double lastEvent = script.events.empty() ? 0.0 : script.events.back().time;
-  const double endTime = opt.seconds ? *opt.seconds : lastEvent + 1.0;
+  const auto& events = setup.script.events;
+  setup.endTime = opt.seconds ? *opt.seconds : (events.empty() ? 0.0 : events.back().time) + 1.0;
+  if (const std::string why = tooManyFrames(*setup.endTime, opt.dt); !why.empty()) return bad(why);
+  setup.dumpEvery = opt.dumpEvery;
+  setup.finalDump = opt.dump;
 
-  world.loadScene(opt.scene);
-  double nextDump = opt.dumpEvery ? *opt.dumpEvery : 0;
-  size_t next = 0;
-  while (world.time() + kTimeSlack < endTime && !world.quitRequested()) {
-    // Frame n has time n * dt; its events go in before its update.
-    const double frameTime = world.time() + opt.dt;
-    for (; next < script.events.size() && script.events[next].time <= frameTime + kTimeSlack; ++next) {
-      const ScriptEvent& e = script.events[next];
-      if (!world.queuePress(e.button)) {
-        err << "baucua: script line " << e.line << ": no button \"" << e.button << "\" in scene \"" << world.sceneName()
-            << "\" at " << e.time << " s\n";
-        return 2;
-      }
-    }
-    world.step(opt.dt);
-    if (!failure.empty()) {
-      err << "baucua: " << failure << "\n";
-      return 1;
-    }
-    if (opt.dumpEvery && world.time() + kTimeSlack >= nextDump) {
-      output += dumpWorld(world) + "\n";
-      while (nextDump <= world.time() + kTimeSlack) nextDump += *opt.dumpEvery;
-    }
-  }
-  if (opt.dump || opt.dumpEvery) output += dumpWorld(world) + "\n";
-  out << output;
-  out.flush();
+  Output output(out);
+  Game game(std::move(setup), random, output, [&output](std::string_view dump) { output.line(dump); });
+  Frame frame = game.start();
+  const FrameInput none;
+  while (!frame.stop) frame = game.step(opt.dt, none);
+  if (frame.status != 0) return bad(frame.error, frame.status);
+  game.finish();
+  if (!output.flush()) return bad(std::string("cannot write the output (") + std::strerror(errno) + ")", 1);
   return 0;
 }
 

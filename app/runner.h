@@ -11,6 +11,10 @@
 
 namespace baucua::app {
 
+// The longest run: one day of world time, and at most kMaxFrames frames.
+inline constexpr double kMaxRunSeconds = 86400;
+inline constexpr double kMaxFrames = 1e7;
+
 struct RunOptions {
   std::string scene;
   std::string script;                // path; empty for none

@@ -1,12 +1,15 @@
 #include "app/scenes.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "app/controls.h"
 #include "app/decorations.h"
 #include "app/result_panel.h"
 #include "app/scene_kit.h"
 #include "app/sound_synth.h"
+#include "dice_table/animals.h"
 #include "dice_table/turn_ctrl.h"
 #include "menu/menu_ctrl.h"
 
@@ -16,8 +19,6 @@ namespace {
 using engine::ObjectId;
 using engine::Vec3;
 using engine::World;
-
-constexpr std::array<const char*, 6> kAnimalStems{"bau", "cua", "tom", "ca", "ga", "nai"};
 
 // Draw layers, back to front.
 enum Layer : int { kBackground = 0, kTable = 10, kDice = 20, kBowl = 30, kPanel = 40, kPanelContent = 45, kUi = 50 };
@@ -78,9 +79,9 @@ void wireTurnCtrl(World& w, TurnCtrl& c, Vec3 plate, float plateSize, float dieS
   // The bowl covers the plate and the dice when the scene starts.
   c.bowl = addImage(w, "bowl", "bowl", plate, plateSize * 1.06f, plateSize * 1.06f, kBowl);
 
-  for (size_t a = 0; a < 6; ++a) {
-    c.diceIMG[a] = w.picture(std::string("die_") + kAnimalStems[a]);
-    c.saveResultIMG[a] = w.picture(std::string("result_") + kAnimalStems[a]);
+  for (size_t a = 0; a < kAnimals.size(); ++a) {
+    c.diceIMG[a] = w.picture(std::string("die_") + kAnimals[a].stem);
+    c.saveResultIMG[a] = w.picture(std::string("result_") + kAnimals[a].stem);
   }
   c.openSpr = w.picture("btn_open");
   c.shakeSpr = w.picture("btn_shake");
@@ -90,9 +91,40 @@ void wireTurnCtrl(World& w, TurnCtrl& c, Vec3 plate, float plateSize, float dieS
   c.closeSound = w.audio().clip("close", sound::kCloseSeconds);
 
   c.volBtn = button(w, "volBtn", "btn_vol_on", {4.3f, 8.5f, 0}, 1.4f);
-  w.bind(c.volBtn, "sound", [&c] { c.nhacClick(); });
+  w.bind(c.volBtn, control::kSound, [&c] { c.nhacClick(); });
   ObjectId back = button(w, "backBtn", "btn_back", {-4.3f, 8.5f, 0}, 1.4f);
-  w.bind(back, "back", [&c] { c.quayLaiClick(); });
+  w.bind(back, control::kBack, [&c] { c.quayLaiClick(); });
+  control::bindKeys(w, control::tableKeys());
+}
+
+// The result panel's words: a title with the counts and a name under each
+// cell, told by the controller at each repaint of the row.
+void addResultWords(World& w, TurnCtrl& c, ObjectId panelId, const std::array<Vec3, 3>& cells) {
+  auto& panel = w.add<ResultPanelCtrl>(panelId);
+  panel.title = label(w, "rsTitle", {0, -3.97f, 0}, 9.0f, 0.6f, {"", 0.42f, 0xffd54fff, true}, panelId);
+  for (size_t i = 0; i < 3; ++i)
+    panel.names[i] = label(w, "rsName" + std::to_string(i), {cells[i].x, -8.42f, 0}, 2.4f, 0.5f,
+                           {"", 0.36f, 0xfff3d6ff, true}, panelId);
+  const ObjectId panelObject = panelId;
+  c.onResultRow = [&w, panelObject](const std::array<int, 3>& animals) {
+    if (auto* p = w.behaviour<ResultPanelCtrl>(panelObject)) p->show(animals);
+  };
+}
+
+// Walls, obstacles over the table, the panels and the buttons, two wanderers
+// in the open band between the table and the panels, and two ornaments
+// beside the play button.
+void decorate2019(World& w, const Game2019Ctrl& c, ObjectId back) {
+  addViewWalls(w);
+  addObstacle(w, {c.disks}, 0, engine::BodyDef::Shape::Circle);
+  addObstacle(w, {c.betCanvas, c.rsCanvas});
+  addObstacle(w, {c.openBtn});
+  addObstacle(w, {back, c.volBtn});
+  addWalker(w, "walkerGa", "walk_ga", {-4.0f, -1.6f, 0});
+  addWalker(w, "walkerCrab", "walk_crab", {4.0f, -0.8f, 0});
+  const Vec3 play = w.at(c.openBtn).position;
+  addOrnament(w, "blossom", "deco_blossom", {play.x - 2.7f, play.y, 0}, 1.3f, 0);
+  addOrnament(w, "coin", "deco_coin", {play.x + 2.7f, play.y, 0}, 1.1f, 0);
 }
 
 void buildGame2019(World& w) {
@@ -110,18 +142,23 @@ void buildGame2019(World& w) {
 
   const std::array<Vec3, 3> cells{Vec3{-3.2f, -6.7f, 0}, Vec3{0, -6.7f, 0}, Vec3{3.2f, -6.7f, 0}};
   wireTurnCtrl(w, c, {0, 3.6f, 0}, 5.6f, 1.6f, cells, 2.3f, c.rsCanvas);
-
-  auto& panel = w.add<app::ResultPanelCtrl>(c.rsCanvas);
-  panel.cells = c.listSaveResult;
-  panel.animalPictures = c.saveResultIMG;
-  panel.title = label(w, "rsTitle", {0, -3.97f, 0}, 9.0f, 0.6f, {"", 0.42f, 0xffd54fff, true}, c.rsCanvas);
-  for (size_t i = 0; i < 3; ++i)
-    panel.names[i] = label(w, "rsName" + std::to_string(i), {cells[i].x, -8.42f, 0}, 2.4f, 0.5f,
-                           {"", 0.36f, 0xfff3d6ff, true}, c.rsCanvas);
+  addResultWords(w, c, c.rsCanvas, cells);
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -1.55f, 0}, 2.1f);
-  w.bind(c.openBtn, "play", [&c] { c.playClick(); });
-  addDecorations(w, kScene2019);
+  w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
+  decorate2019(w, c, w.findByName("backBtn"));
+}
+
+// Walls and an obstacle over the table: the play button and the top row
+// sent wanderers back onto the table and are left open. The wanderers
+// start in the open band below the play button.
+void decorateGamePlay(World& w, const GamePlayCtrl& c) {
+  addViewWalls(w);
+  addObstacle(w, {c.disks}, 0, engine::BodyDef::Shape::Circle);
+  addWalker(w, "walkerCrab", "walk_crab", {-3.4f, -7.4f, 0});
+  addWalker(w, "walkerFish", "walk_fish", {3.2f, -8.2f, 0});
+  addOrnament(w, "blossom", "deco_blossom", {-4.3f, -8.5f, 0}, 1.5f, 0);
+  addOrnament(w, "coin", "deco_coin", {4.3f, -8.5f, 0}, 1.3f, 0);
 }
 
 void buildGamePlay(World& w) {
@@ -136,15 +173,30 @@ void buildGamePlay(World& w) {
   label(w, "rowTitle", {0, 7.65f, 0}, 5.0f, 0.6f, {"Kết quả", 0.42f, 0xffd54fff, true}, {});
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -3.4f, 0}, 2.4f);
-  w.bind(c.openBtn, "play", [&c] { c.playClick(); });
-  addDecorations(w, kSceneGamePlay);
+  w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
+  decorateGamePlay(w, c);
+}
+
+// Walls, obstacles 0.5 smaller on every side than the title and the
+// buttons (measured to do best), four wanderers, lanterns and blossoms.
+void decorateMenu(World& w, std::initializer_list<ObjectId> guarded) {
+  addViewWalls(w);
+  for (ObjectId id : guarded) addObstacle(w, {id}, -0.5f);
+  addWalker(w, "walkerCrab", "walk_crab", {-3.6f, 2.2f, 0});
+  addWalker(w, "walkerFish", "walk_fish", {3.7f, 1.4f, 0});
+  addWalker(w, "walkerGa", "walk_ga", {-3.4f, -7.4f, 0});
+  addWalker(w, "walkerCrab2", "walk_crab", {3.5f, -8.0f, 0});
+  addDecorPicture(w, "lanternLeft", "deco_lantern", {-4.3f, 8.3f, 0}, 1.2f, 1.65f);
+  addDecorPicture(w, "lanternRight", "deco_lantern", {4.3f, 8.3f, 0}, 1.2f, 1.65f);
+  addOrnament(w, "blossomLeft", "deco_blossom", {-4.3f, -8.5f, 0}, 1.6f, 0);
+  addOrnament(w, "blossomRight", "deco_blossom", {4.3f, -8.5f, 0}, 1.6f, 36);
 }
 
 void buildMenu(World& w) {
   addImage(w, "background", "bg_menu", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
-  label(w, "title", {0, 5.1f, 0}, 9.0f, 2.0f, {"Bầu Cua Tôm Cá", 0.86f, 0xffd54fff, true}, {});
+  ObjectId title = label(w, "title", {0, 5.1f, 0}, 9.0f, 2.0f, {"Bầu Cua Tôm Cá", 0.86f, 0xffd54fff, true}, {});
 
   ObjectId self = w.create("MenuCtrl");
   auto& m = w.add<MenuCtrl>(self);
@@ -157,21 +209,21 @@ void buildMenu(World& w) {
     return id;
   };
   ObjectId play = wide("playBtn", "menu_play", -0.6f, "Chơi");
-  w.bind(play, "play", [&m] { m.playClick(); });
+  w.bind(play, control::kPlay, [&m] { m.playClick(); });
   ObjectId fight = wide("fightBtn", "menu_fight", -2.6f, "Đối kháng");
-  w.bind(fight, "fight", [&m] { m.fightClick(); });
+  w.bind(fight, control::kFight, [&m] { m.fightClick(); });
 
   m.soundBtn = button(w, "soundBtn", "menu_sound_on", {-1.4f, -4.9f, 0}, 1.6f);
-  w.bind(m.soundBtn, "sound", [&m] { m.volClick(); });
+  w.bind(m.soundBtn, control::kSound, [&m] { m.volClick(); });
   ObjectId exit = button(w, "exitBtn", "menu_exit", {1.4f, -4.9f, 0}, 1.6f);
-  w.bind(exit, "exit", [&m] { m.exitClick(); });
-  addDecorations(w, kMenuScene);
+  w.bind(exit, control::kExit, [&m] { m.exitClick(); });
+  control::bindKeys(w, control::menuKeys());
+  decorateMenu(w, {title, play, fight, m.soundBtn, exit});
 }
 
-constexpr const char* kPictureStems[] = {
-    "bg_menu", "bg_game", "bg_2019",
-    "die_bau", "die_cua", "die_tom", "die_ca", "die_ga", "die_nai",
-    "result_bau", "result_cua", "result_tom", "result_ca", "result_ga", "result_nai", "result_empty",
+// The pictures every scene shows, besides each animal's die and result.
+constexpr const char* kFixedStems[] = {
+    "bg_menu", "bg_game", "bg_2019", "result_empty",
     "tray", "plate", "bowl", "bet_board", "result_panel",
     "btn_open", "btn_shake", "btn_vol_on", "btn_vol_off", "btn_back",
     "menu_play", "menu_fight", "menu_sound_on", "menu_sound_off", "menu_exit",
@@ -180,11 +232,24 @@ constexpr const char* kPictureStems[] = {
 
 }  // namespace
 
-std::span<const char* const> pictureStems() { return kPictureStems; }
+const std::vector<std::string>& pictureStems() {
+  static const std::vector<std::string> stems = [] {
+    std::vector<std::string> all;
+    for (const Animal& a : kAnimals) all.push_back(std::string("die_") + a.stem);
+    for (const Animal& a : kAnimals) all.push_back(std::string("result_") + a.stem);
+    all.insert(all.end(), std::begin(kFixedStems), std::end(kFixedStems));
+    return all;
+  }();
+  return stems;
+}
 
-std::string quotedSceneNames(const World& world) {
+bool isSceneName(std::string_view name) {
+  return std::find(kSceneNames.begin(), kSceneNames.end(), name) != kSceneNames.end();
+}
+
+std::string quotedSceneNames() {
   std::string names;
-  for (const auto& n : world.sceneNames()) names += (names.empty() ? "\"" : ", \"") + n + "\"";
+  for (const char* n : kSceneNames) names += std::string(names.empty() ? "\"" : ", \"") + n + "\"";
   return names;
 }
 

@@ -2,8 +2,10 @@
 // which pictures, sounds and controls they have), shared by every backend.
 #pragma once
 
-#include <span>
+#include <array>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/world.h"
 
@@ -16,15 +18,18 @@ inline constexpr float kViewHeight = 19.2f;
 inline constexpr const char* kMenuScene = "MenuScene";
 inline constexpr const char* kScene2019 = "20192020";
 inline constexpr const char* kSceneGamePlay = "GamePlay";
+inline constexpr std::array<const char*, 3> kSceneNames{kMenuScene, kScene2019, kSceneGamePlay};
 
 // Registers "MenuScene", "20192020" and "GamePlay" and their clips.
 void addScenes(engine::World& world);
 
+bool isSceneName(std::string_view name);
+
 // The scene names for messages: "MenuScene", "20192020", "GamePlay".
-std::string quotedSceneNames(const engine::World& world);
+std::string quotedSceneNames();
 
 // The file stem of every picture any scene shows (assets/STEM.svg), so a
 // backend can check and load them all before the first frame.
-std::span<const char* const> pictureStems();
+const std::vector<std::string>& pictureStems();
 
 }  // namespace baucua::app

@@ -1,5 +1,5 @@
-// Bau Cua app: scripts of timed button presses, for the headless runner and
-// the window's --script.
+// Bau Cua app: scripts of timed commands (button presses and the like), for
+// the headless runner and the window's --script.
 #pragma once
 
 #include <string>
@@ -8,10 +8,18 @@
 
 namespace baucua::app {
 
+// The latest time a script may act at, and the longest a run may last:
+// one day of world time.
+inline constexpr double kMaxScriptSeconds = 86400;
+
 struct ScriptEvent {
-  double time = 0;     // seconds of virtual time from the start of the run
-  std::string button;  // the control's name: "play", "sound", "back", ...
-  int line = 0;        // 1-based line in the script, for messages
+  double time = 0;                // seconds of virtual time from the start of the run
+  std::string verb;               // "press", ... (app/script_commands.h)
+  std::vector<std::string> args;  // the words after the verb
+  std::string rest;               // the line after the verb and one blank, as written
+  int line = 0;                   // 1-based line in the script, for messages
+  // The control of a press: "play", "sound", "back", ...
+  const std::string& button() const { return args.front(); }
 };
 
 struct Script {
@@ -19,8 +27,10 @@ struct Script {
   std::string error;                // empty when the text parsed
 };
 
-// One event a line, "TIME press BUTTON"; '#' starts a comment and blank lines
-// are skipped. TIME is a non-negative decimal number.
+// One command a line, "TIME VERB ARGS..." (see app/script_commands.h);
+// '#' starts a comment (except in a command that takes the rest of its
+// line as text) and blank lines are skipped. TIME is a decimal number of
+// seconds, 0 to kMaxScriptSeconds.
 Script parseScript(std::string_view text);
 
 // Reads and parses a file; a file that cannot be read is an error.

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "menu/sound_toggle.h"
+
 namespace baucua {
 
 using engine::Vec3;
@@ -38,7 +40,7 @@ void TurnCtrl::fillMapDiceIndex() {
   const FaceOrder f = faceOrder();
   const std::array<int, 6> values{f.BAU, f.CUA, f.TOM, f.CA, f.GA, f.NAI};
   for (size_t a = 0; a < 6; ++a) mapDiceIndex[std::to_string(a)] = values[a];
-  for (size_t a = 0; a < 6; ++a) mapDiceIndex[kAnimalNames[a]] = values[a];
+  for (size_t a = 0; a < 6; ++a) mapDiceIndex[kAnimals[a].key] = values[a];
 }
 
 void TurnCtrl::rollDices() {
@@ -57,6 +59,12 @@ void TurnCtrl::rollDices() {
 
 void TurnCtrl::capNhatNutLuuKetQua() {
   for (size_t i = 0; i < 3; ++i) world().setPicture(listSaveResult[i], saveResultIMGTemp.at(size_t(saveResults[i])));
+  if (!onResultRow) return;
+  std::array<int, 3> animals{-1, -1, -1};
+  for (size_t i = 0; i < 3; ++i)
+    for (size_t a = 0; a < kAnimals.size(); ++a)
+      if (mapDiceIndex.at(std::to_string(a)) == saveResults[i]) animals[i] = int(a);
+  onResultRow(animals);
 }
 
 void TurnCtrl::moBat() {
@@ -133,16 +141,7 @@ void TurnCtrl::playToggleSound(engine::Clip clip) {
   a.play(audioSource);
 }
 
-void TurnCtrl::nhacClick() {
-  engine::World& w = world();
-  if (w.soundPaused()) {
-    w.setSoundPaused(false);
-    w.setPicture(volBtn, volOnSpr);
-  } else {
-    w.setSoundPaused(true);
-    w.setPicture(volBtn, volOffSpr);
-  }
-}
+void TurnCtrl::nhacClick() { toggleSoundPause(world(), volBtn, volOnSpr, volOffSpr); }
 
 void TurnCtrl::quayLaiClick() { world().loadScene("MenuScene"); }
 

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "dice_table/animals.h"
 #include "engine/world.h"
 
 namespace baucua {
@@ -17,10 +19,6 @@ namespace baucua {
 struct FaceOrder {
   int BAU, CUA, TOM, CA, GA, NAI;
 };
-
-// The names of the six animals, in animal position order (0..5), as the
-// name keys of mapDiceIndex.
-inline constexpr std::array<const char*, 6> kAnimalNames{"Bau", "Cua", "Tom", "Ca", "Ga", "Nai"};
 
 class TurnCtrl : public engine::Behaviour {
  public:
@@ -32,6 +30,9 @@ class TurnCtrl : public engine::Behaviour {
   engine::ObjectId bowl, disk, disks, openBtn, volBtn;
   engine::Picture shakeSpr, openSpr, volOnSpr, volOffSpr;
   engine::Clip openSound, closeSound;
+  // Told the animal position (0..5, or -1 for a face no animal shows as) of
+  // each result-row cell whenever capNhatNutLuuKetQua repaints the row.
+  std::function<void(const std::array<int, 3>&)> onResultRow;
 
   // ---- State
   engine::AudioId audioSource;  // the player attached by the latest toggle

@@ -45,6 +45,7 @@ void World::switchScene() {
   for (ObjectId id : std::vector<ObjectId>(order_))
     if (const Object* o = get(id); o && !o->survivesLoads) destroyNow(id);
   scene_ = name;
+  keys_.clear();
 
   const auto& build = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.first == name; })->second;
   building_ = true;
@@ -184,6 +185,21 @@ bool World::queuePress(std::string_view control) {
   if (!findControl(control).isValid()) return false;
   queued_.emplace_back(control);
   return true;
+}
+
+void World::bindKey(Key key, std::string control) {
+  for (auto& [k, c] : keys_)
+    if (k == key) {
+      c = std::move(control);
+      return;
+    }
+  keys_.emplace_back(key, std::move(control));
+}
+
+std::string_view World::controlForKey(Key key) const {
+  for (const auto& binding : keys_)
+    if (binding.first == key) return binding.second;
+  return {};
 }
 
 // ---- Timed calls

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/input.h"
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/random.h"
@@ -114,6 +115,11 @@ class World {
   ObjectId findControl(std::string_view control) const;
   // Queues a press for step 4 of the next frame; false if no such control.
   bool queuePress(std::string_view control);
+  // Keys of the active scene: a key presses its control. A scene load
+  // clears them; the new scene's builder binds its own.
+  void bindKey(Key key, std::string control);
+  // The control the key is bound to in the active scene, or empty.
+  std::string_view controlForKey(Key key) const;
 
   // ---- Frame loop
   void step(double dt);
@@ -194,6 +200,7 @@ class World {
 
   std::vector<std::string> pictures_;
   std::vector<std::string> queued_;
+  std::vector<std::pair<Key, std::string>> keys_;
   std::vector<Timer> timers_;
 
   Tweens tweens_;

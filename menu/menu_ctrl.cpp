@@ -1,21 +1,14 @@
 #include "menu/menu_ctrl.h"
 
+#include "menu/sound_toggle.h"
+
 namespace baucua {
 
 void MenuCtrl::playClick() { world().loadScene("20192020"); }
 
 void MenuCtrl::fightClick() { world().loadScene("GamePlay"); }
 
-void MenuCtrl::volClick() {
-  engine::World& w = world();
-  if (w.soundPaused()) {
-    w.setSoundPaused(false);
-    w.setPicture(soundBtn, soundOnSpr);
-  } else {
-    w.setSoundPaused(true);
-    w.setPicture(soundBtn, soundOffSpr);
-  }
-}
+void MenuCtrl::volClick() { toggleSoundPause(world(), soundBtn, soundOnSpr, soundOffSpr); }
 
 void MenuCtrl::exitClick() { world().quit(); }
 

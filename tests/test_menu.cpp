@@ -105,12 +105,12 @@ namespace {
 TEST(Scenes, EveryPictureIsListedAndDrawn) {
   GameWorld g;
   for (const char* scene : {"MenuScene", "20192020", "GamePlay"}) g.load(scene);
-  const auto stems = app::pictureStems();
+  const auto& stems = app::pictureStems();
   for (size_t i = 0; i < g.world.pictureCount(); ++i) {
     const std::string_view name = g.world.pictureName(engine::Picture{int16_t(i)});
     EXPECT_NE(std::find(stems.begin(), stems.end(), name), stems.end()) << name << " is not listed";
   }
-  for (const char* stem : stems)
+  for (const std::string& stem : stems)
     EXPECT_TRUE(std::filesystem::exists(std::string(BAUCUA_ASSET_DIR) + "/" + stem + ".svg")) << stem;
 }
 

@@ -19,6 +19,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/sdl/sdl_window.h"
 #include "engine/sdl/view.h"
 #include "support.h"
 
@@ -133,6 +134,18 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
   }
 }
 
+// The window's keys reach the game as the keys the scenes bind.
+TEST(Window, SdlKeysBecomeTheGamesKeys) {
+  using engine::Key;
+  const std::pair<SDL_Keycode, Key> cases[] = {
+      {SDLK_SPACE, Key::Space},   {SDLK_RETURN, Key::Enter},        {SDLK_KP_ENTER, Key::KeypadEnter},
+      {SDLK_ESCAPE, Key::Escape}, {SDLK_BACKSPACE, Key::Backspace}, {SDLK_AC_BACK, Key::Back},
+      {SDLK_m, Key::M},           {SDLK_f, Key::F},                 {SDLK_a, Key::None},
+      {SDLK_UP, Key::None},
+  };
+  for (const auto& [sdl, key] : cases) EXPECT_EQ(engine::sdl::keyFromSdl(sdl), key) << SDL_GetKeyName(sdl);
+}
+
 // ---- The program
 
 struct Outcome {
@@ -193,7 +206,7 @@ Outcome run(const std::string& env, const std::string& args, bool dummyAudio = t
     return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
   }();
   const std::string errPath = scratch("err.txt");
-  const std::string cmd = "env -u WAYLAND_DISPLAY " + env + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
+  const std::string cmd = "env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + env + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
                           BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
   const int raw = std::system(cmd.c_str());
   Outcome o;

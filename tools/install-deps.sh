@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build, the tests and the game need,
+# Installs the Debian 12 packages that the named parts of the work need,
 # only those that are missing. Needs root (or sudo) when anything is missing.
+# Usage: tools/install-deps.sh [run] [test] [bench]   (default: run)
+#   run    build and play the game
+#   test   the test suite (GoogleTest; Xvfb for the window tests; zbarimg for QR codes)
+#   bench  the benchmarks (Google Benchmark; Xvfb and GNU time for the window's)
 set -euo pipefail
 
-packages=(
+run=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-  libbox2d-dev libsodium-dev nlohmann-json3-dev libqrencode-dev zbar-tools
-  libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth imagemagick time
+  libbox2d-dev libsodium-dev nlohmann-json3-dev libqrencode-dev
 )
+test=(libgtest-dev xvfb zbar-tools)
+bench=(libbenchmark-dev xvfb time)
+
+[ $# -eq 0 ] && set -- run
+packages=("${run[@]}")
+for part in "$@"; do
+  case "$part" in
+    run) ;;
+    test) packages+=("${test[@]}") ;;
+    bench) packages+=("${bench[@]}") ;;
+    *) echo "tools/install-deps.sh: unknown part \"$part\" (run, test or bench)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,109 @@
+#include "app/game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/excerpt.h"
+#include "app/dump.h"
+#include "app/scenes.h"
+#include "app/script_commands.h"
+#include "engine/box2d/box2d_contacts.h"
+
+namespace baucua::app {
+namespace {
+
+// Slack for comparing accumulated frame times with script and dump times.
+constexpr double kTimeSlack = 1e-9;
+
+}  // namespace
+
+Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
+           std::function<void(std::string_view)> output, std::function<void(std::string_view)> errors)
+    : setup_(std::move(setup)),
+      contacts_(engine::makeBox2dContacts()),
+      world_(random, log),
+      output_(std::move(output)),
+      errors_(std::move(errors)) {
+  world_.setContactHook(contacts_.get());
+  world_.setErrorSink([this](std::string_view text) {
+    if (setup_.stopOnFailure) {
+      if (failure_.empty()) failure_ = text;
+    } else if (errors_) {
+      errors_(text);
+    }
+  });
+  addScenes(world_);
+  if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
+}
+
+Game::~Game() = default;
+
+bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack >= *setup_.endTime; }
+
+Frame Game::start() {
+  world_.loadScene(setup_.scene);
+  Frame f;
+  if (!failure_.empty()) {
+    f.stop = true;
+    f.status = 1;
+    f.error = failure_;
+  } else if (timeUp()) {
+    f.stop = true;
+  }
+  return f;
+}
+
+// A script line acts at the first frame whose time is at or after its own.
+bool Game::queueScript(double frameEnd, Frame& frame) {
+  const auto& events = setup_.script.events;
+  for (; nextEvent_ < events.size() && events[nextEvent_].time <= frameEnd + kTimeSlack; ++nextEvent_) {
+    const ScriptEvent& e = events[nextEvent_];
+    const ScriptCommand* command = findScriptCommand(e.verb);
+    std::string why = command ? command->apply(world_, e) : "unknown command \"" + excerpt(e.verb) + "\"";
+    if (why.empty()) continue;
+    frame.stop = true;
+    frame.status = 2;
+    frame.error = "script line " + std::to_string(e.line) + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+void Game::queueInput(const FrameInput& input) {
+  for (engine::Key key : input.keys)
+    if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+  for (const std::string& c : input.presses) world_.queuePress(c);
+}
+
+Frame Game::step(double dt, const FrameInput& input) {
+  Frame f;
+  if (!queueScript(world_.time() + dt, f)) return f;
+  queueInput(input);
+  world_.step(dt);
+  if (!failure_.empty()) {
+    f.stop = true;
+    f.status = 1;
+    f.error = failure_;
+    return f;
+  }
+  if (setup_.dumpEvery && world_.time() + kTimeSlack >= nextDump_) {
+    if (output_) output_(dumpWorld(world_));
+    // The next multiple of the interval after now. An interval shorter than
+    // a frame, or too short to move a sum of this size, dumps every frame.
+    const double every = *setup_.dumpEvery;
+    nextDump_ = std::max(nextDump_ + every, (std::floor((world_.time() + kTimeSlack) / every) + 1) * every);
+  }
+  if (world_.quitRequested()) {
+    f.stop = true;
+  } else if (timeUp()) {
+    f.stop = true;
+    f.screenshot = setup_.screenshot;
+  }
+  return f;
+}
+
+void Game::finish() {
+  if ((setup_.finalDump || setup_.dumpEvery) && output_) output_(dumpWorld(world_));
+}
+
+}  // namespace baucua::app

@@ -1,0 +1,197 @@
+#include "app/shell.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+#include "app/assets.h"
+#include "app/excerpt.h"
+#include "app/scenes.h"
+#include "app/sound_synth.h"
+#include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/process_clock.h"
+#include "engine/sdl/scene_renderer.h"
+#include "engine/sdl/view.h"
+
+namespace baucua::app {
+namespace {
+
+constexpr const char* kTitle = "Bầu Cua Tôm Cá";
+constexpr double kScriptTail = 1.0;  // seconds after the last scripted press
+
+// The window's world keeps its debug log to itself: the log names each
+// outcome as it is drawn, before the bowl shows it.
+class SilentLog final : public engine::LogSink {
+ public:
+  void line(std::string_view) override {}
+};
+
+double median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  const size_t mid = v.size() / 2;
+  std::nth_element(v.begin(), v.begin() + long(mid), v.end());
+  if (v.size() % 2) return v[mid];
+  const double upper = v[mid];
+  return (*std::max_element(v.begin(), v.begin() + long(mid)) + upper) / 2;
+}
+
+}  // namespace
+
+const char* defaultAssetDir() { return BAUCUA_DEFAULT_ASSETS; }
+
+Shell::Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err)
+    : options_(options), random_(random), out_(out), err_(err), log_(std::make_unique<SilentLog>()) {}
+
+Shell::~Shell() {
+  if (synth_.joinable()) synth_.join();
+  if (game_) game_->world().audio().setBackend(nullptr);
+  audio_.reset();
+  scene_.reset();
+  if (ttf_) TTF_Quit();
+}
+
+bool Shell::fail(const std::string& line, int status) {
+  err_ << "baucua: " << line << "\n";
+  err_.flush();
+  status_ = status;
+  return false;
+}
+
+bool Shell::checkOptions() {
+  const Options& o = options_;
+  const std::string scene = o.run.scene.empty() ? kMenuScene : o.run.scene;
+  if (!isSceneName(scene)) return fail("unknown scene \"" + scene + "\"; the scenes are " + quotedSceneNames());
+  if (o.run.seconds || o.run.dump || o.run.dumpEvery)
+    return fail("--seconds, --dump and --dump-every work only with --headless");
+  bench_ = o.benchFrames.has_value();
+  if (bench_ && (!o.run.script.empty() || !o.screenshot.empty()))
+    return fail("--bench-frames runs alone, without --script or --screenshot");
+
+  GameSetup setup;
+  setup.scene = scene;
+  if (!o.run.script.empty()) {
+    setup.script = loadScript(o.run.script);
+    if (!setup.script.error.empty()) return fail(setup.script.error);
+  }
+  // A handler's failure ends a scripted or measured run; a person playing
+  // sees it on standard error and plays on.
+  const bool timed = !o.run.script.empty() || !o.screenshot.empty();
+  setup.stopOnFailure = timed || bench_;
+  if (timed) setup.endTime = (setup.script.events.empty() ? 0.0 : setup.script.events.back().time) + kScriptTail;
+  setup.screenshot = !o.screenshot.empty();
+  game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
+                                 [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
+  return true;
+}
+
+bool Shell::open() {
+  if (!checkOptions()) return false;
+  Assets assets = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets);
+  if (!assets.error.empty()) return fail(assets.error);
+
+  // The sounds take tens of milliseconds to compute: they are made while
+  // the window opens.
+  synth_ = std::thread([this] {
+    openClip_ = sound::synthOpen();
+    closeClip_ = sound::synthClose();
+    music_ = sound::synthMusic();
+  });
+  // The scene is built first so that its pictures can be rasterised while
+  // the window and the renderer are made; its music starts once the mixer
+  // is open.
+  if (const Frame f = game_->start(); f.stop && f.status != 0) return fail(f.error, f.status);
+  if (!openRenderer(assets)) return false;
+  openSound();
+  return true;
+}
+
+bool Shell::openRenderer(const Assets& assets) {
+  engine::sdl::WindowDef def;
+  def.title = kTitle;
+  def.width = options_.width;
+  def.height = options_.height;
+  def.vsync = !bench_;
+  scene_ = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
+  scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
+  for (const auto& [stem, text] : assets.pictures) scene_->addPicture(stem, text);
+  // Output pixels are window points on most screens; where they are not,
+  // the first frame rasterises again at its real size.
+  const bool sized = options_.width > 0 && options_.height > 0;
+  scene_->prefetch(game_->world(), sized ? options_.width : def.defaultWidth,
+                   sized ? options_.height : def.defaultHeight);
+
+  if (std::string why; !window_.open(def, why))
+    return fail("no display available (" + why + "); use --headless to run without a window");
+  scene_->attach(window_.renderer());
+  if (TTF_Init() != 0) return fail(std::string("cannot start the font library (") + TTF_GetError() + ")");
+  ttf_ = true;
+  if (std::string why; !scene_->openFonts(assets.fontRegular, assets.fontBold, why)) return fail(why);
+  return true;
+}
+
+void Shell::openSound() {
+  std::string why;
+  audio_ = engine::sdl::MixerAudio::open(game_->world().audio(), why);
+  synth_.join();
+  if (!audio_) {
+    err_ << "baucua: no sound (" << why << "); playing silent\n";
+    return;
+  }
+  audio_->addClip("open", std::move(openClip_));
+  audio_->addClip("close", std::move(closeClip_));
+  audio_->addClip("music", std::move(music_));
+  game_->world().audio().setBackend(audio_.get());
+  audio_->playStarted();
+}
+
+// A press at a pixel of the output, when it lands on a shown control.
+void Shell::pressAt(float px, float py) {
+  const engine::sdl::View& v = scene_->view();
+  const engine::sdl::Point p{px, py};
+  if (!v.showsWorld(p)) return;
+  const engine::World& w = game_->world();
+  if (const engine::Object* c = w.get(engine::sdl::controlAt(w, v.toWorld(p)))) input_.presses.push_back(c->control);
+}
+
+bool Shell::frame(double dt) {
+  const Uint64 begin = SDL_GetPerformanceCounter();
+  window_.poll(events_);
+  if (events_.quit) return false;
+  input_.clear();
+  input_.keys.assign(events_.keys.begin(), events_.keys.end());
+  for (const auto& p : events_.presses) pressAt(p.x, p.y);
+
+  const Frame f = game_->step(dt, input_);
+  if (f.stop && f.status != 0) return fail(f.error, f.status);
+  if (f.stop && !f.screenshot) return false;
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  scene_->draw(game_->world(), double(begin) / frequency);
+  if (f.screenshot)
+    if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
+      return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + why + ")", 1);
+  window_.present();
+  if (startupMs_ < 0) startupMs_ = engine::sdl::processMilliseconds();
+  if (f.stop) return false;
+  if (bench_) recordBench(double(SDL_GetPerformanceCounter() - begin) / frequency);
+  return !(bench_ && frameMs_.size() >= size_t(*options_.benchFrames));
+}
+
+void Shell::recordBench(double frameSeconds) {
+  frameMs_.push_back(frameSeconds * 1e3);
+  if (frameMs_.size() < size_t(*options_.benchFrames)) return;
+  // The first frame rasterises the scene; it belongs to start-up.
+  std::vector<double> steady(frameMs_.begin() + (frameMs_.size() > 1 ? 1 : 0), frameMs_.end());
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "{\"startup_ms\":%.3f,\"frame_ms_median\":%.4f,\"frames\":%d,\"sprites\":%d,"
+                "\"quad_area\":%.3f,\"renderer\":\"%s\"}",
+                startupMs_, median(steady), *options_.benchFrames, scene_->spritesDrawn(), scene_->quadArea(),
+                window_.rendererName().c_str());
+  out_ << line << "\n";
+  out_.flush();
+}
+
+}  // namespace baucua::app

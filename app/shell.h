@@ -1,0 +1,87 @@
+// Bau Cua app: the game in a window: the SDL platform around one Game.
+// Each frame turns the window's events into inputs, steps the game, draws,
+// presents and plays sound. The desktop calls frame() in a loop; a browser
+// calls it once per animation frame. Nothing in a frame blocks.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "engine/random.h"
+#include "engine/sdl/sdl_window.h"
+
+namespace engine::sdl {
+class SceneRenderer;
+class MixerAudio;
+}  // namespace engine::sdl
+
+namespace baucua::app {
+
+// The picture folder when --assets is not given.
+const char* defaultAssetDir();
+
+class Shell {
+ public:
+  Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err);
+  ~Shell();
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  // Checks the options and the assets, opens the window, the renderer and
+  // the sound, and starts the first scene. False when it could not: the
+  // one line is on `err` and status() is the exit status.
+  bool open();
+  // One frame of `dt` seconds of world time (the driver measures it). False
+  // when the run is over: status() is then the exit status.
+  bool frame(double dt);
+  int status() const { return status_; }
+
+  // Whether presenting waits for the display (a desktop loop sleeps when not).
+  bool synced() const { return window_.synced(); }
+  bool minimised() const { return window_.minimised(); }
+
+ private:
+  bool fail(const std::string& line, int status = 2);
+  bool checkOptions();
+  bool openRenderer(const struct Assets& assets);
+  void openSound();
+  void pressAt(float px, float py);
+  void recordBench(double frameSeconds);
+
+  const Options& options_;
+  engine::RandomSource& random_;
+  std::ostream& out_;
+  std::ostream& err_;
+  int status_ = 0;
+  bool bench_ = false;
+
+  std::unique_ptr<engine::LogSink> log_;
+  std::unique_ptr<Game> game_;
+  std::thread synth_;
+  std::vector<int16_t> openClip_, closeClip_, music_;
+  engine::sdl::SdlWindow window_;
+  std::unique_ptr<engine::sdl::SceneRenderer> scene_;
+  std::unique_ptr<engine::sdl::MixerAudio> audio_;
+  bool ttf_ = false;
+
+  engine::sdl::Input events_;
+  FrameInput input_;
+  double startupMs_ = -1;
+  std::vector<double> frameMs_;
+};
+
+// Opens the window on options.run.scene (default "MenuScene") and plays
+// until the window is closed or the menu quits; with --script or
+// --screenshot, until 1 s after the last scripted press (1 s with no
+// script), saving the screenshot then; with --bench-frames N, for N frames,
+// then one line of JSON on `out`. Returns the exit status: 0 when done; 2,
+// with one line on `err`, for bad input, a missing or unreadable asset, or
+// no display; 1 for a failure while running.
+int runWindow(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err);
+
+}  // namespace baucua::app

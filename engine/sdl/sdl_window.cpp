@@ -1,0 +1,164 @@
+#include "engine/sdl/sdl_window.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace engine::sdl {
+namespace {
+
+// Whether a Wayland compositor could be reached at all. When it cannot,
+// SDL is kept from trying, since libwayland's failed attempt prints a line
+// of its own to standard error.
+bool waylandReachable() {
+  const char* display = std::getenv("WAYLAND_DISPLAY");
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  return (display && display[0] == '/') || (runtime && *runtime);
+}
+
+// The default window, made smaller when the screen is.
+void defaultSize(const WindowDef& def, int& w, int& h) {
+  w = def.defaultWidth;
+  h = def.defaultHeight;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.h <= 0) return;
+  const int room = usable.h - 48;  // the window's title bar
+  if (h > room && room >= 160) {
+    w = int(long(room) * w / h);
+    h = room;
+  }
+}
+
+bool startVideo(std::string& error) {
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool picked = asked && *asked;
+  if (!picked && !waylandReachable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  // SDL falls back to drivers whose windows nobody sees; only a driver
+  // asked for by name may be one of those.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!picked && driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    error = "no screen; SDL found only its invisible \"" + std::string(driver) + "\" driver";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SdlWindow::open(const WindowDef& def, std::string& error) {
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // Batching is on by default only without a driver hint; nothing draws
+  // around the renderer, so it is safe either way.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  video_ = startVideo(error);
+  if (!video_) return false;
+  width_ = def.width;
+  height_ = def.height;
+  if (width_ <= 0 || height_ <= 0) defaultSize(def, width_, height_);
+  window_ = SDL_CreateWindow(def.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window_, 90, 160);
+  const Uint32 flags = def.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (!renderer_ && flags) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_RendererInfo info{};
+  SDL_GetRendererInfo(renderer_, &info);
+  synced_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  rendererName_ = info.name ? info.name : "";
+  return true;
+}
+
+SdlWindow::~SdlWindow() {
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  if (image_) IMG_Quit();
+  if (video_) SDL_Quit();
+}
+
+bool SdlWindow::minimised() const { return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED); }
+
+// Window points to output pixels (they differ on high-density screens).
+void SdlWindow::pointsToPixels(int x, int y, float& px, float& py) const {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  px = (float(x) + 0.5f) * float(dw) / float(std::max(ww, 1));
+  py = (float(y) + 0.5f) * float(dh) / float(std::max(wh, 1));
+}
+
+void SdlWindow::poll(Input& input) {
+  input.clear();
+  for (SDL_Event e; SDL_PollEvent(&e);) {
+    if (e.type == SDL_QUIT) {
+      input.quit = true;
+    } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
+      if (const Key k = keyFromSdl(e.key.keysym.sym); k != Key::None) input.keys.push_back(k);
+    } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
+               e.button.which != SDL_TOUCH_MOUSEID) {
+      // A touch also arrives as a mouse click; the finger event handles it.
+      Input::Press p;
+      pointsToPixels(e.button.x, e.button.y, p.x, p.y);
+      input.presses.push_back(p);
+    } else if (e.type == SDL_FINGERDOWN) {
+      int dw = 1, dh = 1;
+      SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+      input.presses.push_back({e.tfinger.x * float(dw), e.tfinger.y * float(dh)});
+    }
+  }
+}
+
+void SdlWindow::present() { SDL_RenderPresent(renderer_); }
+
+bool SdlWindow::saveScreenshot(const std::string& path, std::string& error) {
+  if (!image_) image_ = (IMG_Init(IMG_INIT_PNG), true);
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 24, SDL_PIXELFORMAT_RGB24);
+  bool ok = s && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, s->pixels, s->pitch) == 0;
+  SDL_RWops* file = ok ? SDL_RWFromFile(path.c_str(), "wb") : nullptr;
+  ok = file && IMG_SavePNG_RW(s, file, 0) == 0;
+  if (!ok) error = SDL_GetError();
+  // The last of the picture reaches the file only as it closes: a full disk
+  // shows here.
+  if (file && SDL_RWclose(file) != 0 && ok) {
+    error = std::string(SDL_GetError()) + " (" + std::strerror(errno) + ")";
+    ok = false;
+  }
+  SDL_FreeSurface(s);
+  return ok;
+}
+
+Key keyFromSdl(int32_t key) {
+  switch (key) {
+    case SDLK_SPACE: return Key::Space;
+    case SDLK_RETURN: return Key::Enter;
+    case SDLK_KP_ENTER: return Key::KeypadEnter;
+    case SDLK_ESCAPE: return Key::Escape;
+    case SDLK_BACKSPACE: return Key::Backspace;
+    case SDLK_AC_BACK: return Key::Back;
+    case SDLK_m: return Key::M;
+    case SDLK_f: return Key::F;
+    default: return Key::None;
+  }
+}
+
+}  // namespace engine::sdl

@@ -1,0 +1,78 @@
+// Bau Cua engine, SDL backend: the window, its renderer and what a frame
+// needs from them: input events turned into the engine's terms, presenting,
+// screenshots. Knows nothing of any game.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace engine::sdl {
+
+// One frame's worth of input: keys pressed and points pressed (mouse left
+// button or a finger), in output pixels.
+struct Input {
+  struct Press {
+    float x = 0, y = 0;
+  };
+  std::vector<Key> keys;
+  std::vector<Press> presses;
+  bool quit = false;  // the window was closed
+  void clear() {
+    keys.clear();
+    presses.clear();
+    quit = false;
+  }
+};
+
+struct WindowDef {
+  const char* title = "";
+  int width = 0, height = 0;  // window points; 0 x 0: defaultWidth x defaultHeight, smaller on a small screen
+  int defaultWidth = 540, defaultHeight = 960;
+  bool vsync = true;          // off for benchmarks
+};
+
+class SdlWindow {
+ public:
+  // Starts SDL's video, picking a driver a person can see. On failure returns
+  // false and sets `error` to the reason (no display, no renderer).
+  bool open(const WindowDef& def, std::string& error);
+  ~SdlWindow();
+  SdlWindow() = default;
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  // Whether presenting waits for the display's refresh.
+  bool synced() const { return synced_; }
+  const std::string& rendererName() const { return rendererName_; }
+  bool minimised() const;
+  int width() const { return width_; }    // asked-for size, window points
+  int height() const { return height_; }
+
+  // Collects the events since the last call into `input` (cleared first).
+  void poll(Input& input);
+  void present();
+  // Saves what was drawn, before present(), as a PNG.
+  bool saveScreenshot(const std::string& path, std::string& error);
+
+ private:
+  void pointsToPixels(int x, int y, float& px, float& py) const;
+
+  bool video_ = false, image_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool synced_ = false;
+  std::string rendererName_;
+  int width_ = 0, height_ = 0;
+};
+
+// The engine key of an SDL key code, or Key::None.
+Key keyFromSdl(int32_t sdlKeycode);
+
+}  // namespace engine::sdl
