@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "dice_table/turn_ctrl.h"
+#include "fair/encoding.h"
 #include "menu/menu_ctrl.h"
 
 namespace baucua::app {
@@ -29,6 +30,25 @@ json controllerOf(const engine::World& w) {
                {"saveResults", c->saveResults},
                {"isOpen", c->isOpen},
                {"isMovingDone", c->isMovingDone}};
+  });
+  return out;
+}
+
+// The table's fair state: what anyone at the table may know. The seed of
+// a round appears only once the open has revealed it.
+json fairnessOf(const engine::World& w) {
+  json out = nullptr;
+  w.forEachObject([&](engine::ObjectId, const engine::Object& o) {
+    for (const auto& b : o.behaviours)
+      if (const auto* c = dynamic_cast<const TurnCtrl*>(b.get()); c && c->hasFairTable() && out.is_null()) {
+        const fair::Table& t = c->fairTable();
+        const fair::Reveal* r = t.lastRevealed();
+        out = {{"commitment", t.commitment()},
+               {"round", t.round()},
+               {"revealedRound", r ? r->round : 0},
+               {"revealedSeed", r ? json(fair::toHex(r->seed)) : json(nullptr)},
+               {"playerSeed", t.playerSeed()}};
+      }
   });
   return out;
 }
@@ -68,6 +88,7 @@ std::string dumpWorld(const engine::World& w) {
               {"soundPaused", w.soundPaused()},
               {"bgsoundCount", w.findWithTag(SoundCtrl::kTag).size()},
               {"controller", controllerOf(w)},
+              {"fairness", fairnessOf(w)},
               {"objects", objects},
               {"audio", audio}};
   return out.dump();

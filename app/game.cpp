@@ -15,11 +15,19 @@ namespace {
 // Slack for comparing accumulated frame times with script and dump times.
 constexpr double kTimeSlack = 1e-9;
 
+fair::JournalWriter openJournal(const GameSetup& s) {
+  if (s.journal.empty()) return {};
+  return fair::JournalWriter(s.journal, [w = s.warnings](const std::string& line) {
+    if (w) w("warning: " + line);
+  });
+}
+
 }  // namespace
 
 Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
            std::function<void(std::string_view)> output, std::function<void(std::string_view)> errors)
     : setup_(std::move(setup)),
+      journal_(openJournal(setup_)),
       contacts_(engine::makeBox2dContacts()),
       world_(random, log),
       output_(std::move(output)),
@@ -32,7 +40,12 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
       errors_(text);
     }
   });
-  addScenes(world_);
+  FairEvents events;
+  events.chainStarted = [this](std::string_view scene, std::string_view commitment) {
+    journal_.table(scene, commitment);
+  };
+  events.revealed = [this](const fair::Reveal& r) { journal_.round(r); };
+  addScenes(world_, std::move(events));
   if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
 }
 

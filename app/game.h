@@ -16,6 +16,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "fair/journal.h"
 
 namespace baucua::app {
 
@@ -29,6 +30,10 @@ struct GameSetup {
   // A handler's failure ends the run with status 1 (scripted and measured
   // runs); otherwise it goes to `errors` and play goes on.
   bool stopOnFailure = true;
+  // The journal of fair rounds (appended); empty: none. A journal that
+  // cannot be written is told once to `warnings` and play goes on.
+  std::string journal;
+  std::function<void(std::string_view)> warnings;
 };
 
 // What the player did since the last frame.
@@ -69,6 +74,9 @@ class Game {
   // The run is over: the final dump, if asked for.
   void finish();
 
+  // Whether the journal is being written.
+  bool journalOn() const { return journal_.isOn(); }
+
   engine::World& world() { return world_; }
   const engine::World& world() const { return world_; }
 
@@ -78,6 +86,7 @@ class Game {
   bool timeUp() const;
 
   GameSetup setup_;
+  fair::JournalWriter journal_;                    // outlives the world: a table's end is journaled
   std::unique_ptr<engine::ContactHook> contacts_;  // outlives the world
   engine::World world_;
   std::function<void(std::string_view)> output_;

@@ -74,6 +74,8 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   if (const std::string why = tooManyFrames(*setup.endTime, opt.dt); !why.empty()) return bad(why);
   setup.dumpEvery = opt.dumpEvery;
   setup.finalDump = opt.dump;
+  setup.journal = opt.journal;
+  setup.warnings = [&err](std::string_view line) { err << "baucua: " << line << "\n"; };
 
   Output output(out);
   Game game(std::move(setup), random, output, [&output](std::string_view dump) { output.line(dump); });

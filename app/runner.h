@@ -22,6 +22,7 @@ struct RunOptions {
   double dt = 1.0 / 60.0;            // seconds per frame
   bool dump = false;                 // one dump at the end
   std::optional<double> dumpEvery;   // a dump every S seconds and at the end
+  std::string journal;               // --journal FILE: the fair rounds' journal; empty for none
 };
 
 // Runs and returns the exit status: 0 on success, 2 on bad input. On bad

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -20,8 +21,9 @@ inline constexpr const char* kScene2019 = "20192020";
 inline constexpr const char* kSceneGamePlay = "GamePlay";
 inline constexpr std::array<const char*, 3> kSceneNames{kMenuScene, kScene2019, kSceneGamePlay};
 
-// Registers "MenuScene", "20192020" and "GamePlay" and their clips.
-void addScenes(engine::World& world);
+// Registers "MenuScene", "20192020" and "GamePlay" and their clips. The
+// game tables tell their fair rounds to `fair` (the journal).
+void addScenes(engine::World& world, FairEvents fair = {});
 
 bool isSceneName(std::string_view name);
 

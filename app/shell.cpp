@@ -42,6 +42,14 @@ double median(std::vector<double> v) {
 
 const char* defaultAssetDir() { return BAUCUA_DEFAULT_ASSETS; }
 
+std::string defaultJournal() {
+  char* dir = SDL_GetPrefPath("baucua", "baucua");
+  if (!dir) return "journal.jsonl";  // no data folder: the working folder
+  std::string path = std::string(dir) + "journal.jsonl";
+  SDL_free(dir);
+  return path;
+}
+
 Shell::Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err)
     : options_(options), random_(random), out_(out), err_(err), log_(std::make_unique<SilentLog>()) {}
 
@@ -82,6 +90,8 @@ bool Shell::checkOptions() {
   setup.stopOnFailure = timed || bench_;
   if (timed) setup.endTime = (setup.script.events.empty() ? 0.0 : setup.script.events.back().time) + kScriptTail;
   setup.screenshot = !o.screenshot.empty();
+  setup.journal = o.run.journal.empty() ? defaultJournal() : o.run.journal;
+  setup.warnings = [this](std::string_view line) { err_ << "baucua: " << line << "\n"; };
   game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
                                  [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
   return true;

@@ -24,6 +24,9 @@ namespace baucua::app {
 
 // The picture folder when --assets is not given.
 const char* defaultAssetDir();
+// The window's journal of fair rounds when --journal is not given:
+// journal.jsonl in the game's data folder (SDL_GetPrefPath), made if need be.
+std::string defaultJournal();
 
 class Shell {
  public:

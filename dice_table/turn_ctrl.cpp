@@ -96,7 +96,10 @@ void TurnCtrl::moBat() {
 
 // ---- Turn flow
 
-void TurnCtrl::playClick() { playNow(); }
+// The check view covers the table: the table waits until it is closed.
+void TurnCtrl::playClick() {
+  if (!checkOpen) playNow();
+}
 
 bool TurnCtrl::playNow() {
   if (!isMovingDone) return false;
@@ -165,7 +168,11 @@ void TurnCtrl::playToggleSound(engine::Clip clip) {
 
 void TurnCtrl::nhacClick() { toggleSoundPause(world(), volBtn, volOnSpr, volOffSpr); }
 
-void TurnCtrl::quayLaiClick() { world().loadScene("MenuScene"); }
+// Back closes the check view first.
+void TurnCtrl::quayLaiClick() {
+  if (checkOpen) return checkClick();
+  world().loadScene("MenuScene");
+}
 
 void TurnCtrl::checkClick() {
   checkOpen = !checkOpen;

@@ -206,7 +206,8 @@ Outcome run(const std::string& env, const std::string& args, bool dummyAudio = t
     return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
   }();
   const std::string errPath = scratch("err.txt");
-  const std::string cmd = "env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + env + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
+  // The window's default journal goes to a data folder of the test's own.
+  const std::string cmd = "env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + env + " XDG_DATA_HOME=" + scratch("data") + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
                           BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
   const int raw = std::system(cmd.c_str());
   Outcome o;
