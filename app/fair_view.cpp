@@ -165,7 +165,7 @@ void FairView::fieldPressed() {
 }
 
 void FairView::type(std::string_view utf8) {
-  if (!editing || draft.size() + utf8.size() > fair::kMaxPlayerSeedBytes || !fair::isUtf8(utf8)) return;
+  if (!editing || utf8.empty() || draft.size() + utf8.size() > fair::kMaxPlayerSeedBytes || !fair::isUtf8(utf8)) return;
   draft += utf8;
   refresh();
 }

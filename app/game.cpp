@@ -5,6 +5,7 @@
 
 #include "app/excerpt.h"
 #include "app/dump.h"
+#include "app/fair_view.h"
 #include "app/scenes.h"
 #include "app/script_commands.h"
 #include "engine/box2d/box2d_contacts.h"
@@ -82,9 +83,19 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
   return true;
 }
 
+// While a text field is being edited it takes the typed text and the keys.
 void Game::queueInput(const FrameInput& input) {
-  for (engine::Key key : input.keys)
-    if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+  if (FairView* field = editingFairView(world_)) {
+    field->type(input.text);
+    for (engine::Key key : input.keys) {
+      if (key == engine::Key::Backspace) field->backspace();
+      if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) field->commit();
+      if (key == engine::Key::Escape || key == engine::Key::Back) field->cancel();
+    }
+  } else {
+    for (engine::Key key : input.keys)
+      if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+  }
   for (const std::string& c : input.presses) world_.queuePress(c);
 }
 

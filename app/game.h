@@ -40,9 +40,11 @@ struct GameSetup {
 struct FrameInput {
   std::vector<engine::Key> keys;     // keys pressed, in order
   std::vector<std::string> presses;  // controls clicked or tapped, in order
+  std::string text;                  // typed text, UTF-8 (to a text field being edited)
   void clear() {
     keys.clear();
     presses.clear();
+    text.clear();
   }
 };
 

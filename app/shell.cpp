@@ -9,6 +9,7 @@
 
 #include "app/assets.h"
 #include "app/excerpt.h"
+#include "app/fair_view.h"
 #include "app/scenes.h"
 #include "app/sound_synth.h"
 #include "engine/sdl/mixer_audio.h"
@@ -126,6 +127,7 @@ bool Shell::openRenderer(const Assets& assets) {
   def.vsync = !bench_;
   scene_ = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
   scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
+  scene_->setPictureSource(qrPicture);
   for (const auto& [stem, text] : assets.pictures) scene_->addPicture(stem, text);
   // Output pixels are window points on most screens; where they are not,
   // the first frame rasterises again at its real size.
@@ -136,6 +138,7 @@ bool Shell::openRenderer(const Assets& assets) {
   if (std::string why; !window_.open(def, why))
     return fail("no display available (" + why + "); use --headless to run without a window");
   scene_->attach(window_.renderer());
+  window_.setTextInput(false);
   if (TTF_Init() != 0) return fail(std::string("cannot start the font library (") + TTF_GetError() + ")");
   ttf_ = true;
   if (std::string why; !scene_->openFonts(assets.fontRegular, assets.fontBold, why)) return fail(why);
@@ -172,9 +175,14 @@ bool Shell::frame(double dt) {
   if (events_.quit) return false;
   input_.clear();
   input_.keys.assign(events_.keys.begin(), events_.keys.end());
+  input_.text = events_.text;
   for (const auto& p : events_.presses) pressAt(p.x, p.y);
 
   const Frame f = game_->step(dt, input_);
+  if (const bool editing = editingFairView(game_->world()) != nullptr; editing != textInput_) {
+    window_.setTextInput(editing);
+    textInput_ = editing;
+  }
   if (f.stop && f.status != 0) return fail(f.error, f.status);
   if (f.stop && !f.screenshot) return false;
   const double frequency = double(SDL_GetPerformanceFrequency());

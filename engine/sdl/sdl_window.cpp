@@ -115,6 +115,8 @@ void SdlWindow::poll(Input& input) {
       Input::Press p;
       pointsToPixels(e.button.x, e.button.y, p.x, p.y);
       input.presses.push_back(p);
+    } else if (e.type == SDL_TEXTINPUT) {
+      input.text += e.text.text;
     } else if (e.type == SDL_FINGERDOWN) {
       int dw = 1, dh = 1;
       SDL_GetRendererOutputSize(renderer_, &dw, &dh);
@@ -124,6 +126,13 @@ void SdlWindow::poll(Input& input) {
 }
 
 void SdlWindow::present() { SDL_RenderPresent(renderer_); }
+
+void SdlWindow::setTextInput(bool on) {
+  if (on)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
 
 bool SdlWindow::saveScreenshot(const std::string& path, std::string& error) {
   if (!image_) image_ = (IMG_Init(IMG_INIT_PNG), true);

@@ -22,10 +22,12 @@ struct Input {
   };
   std::vector<Key> keys;
   std::vector<Press> presses;
+  std::string text;   // typed text, UTF-8, while text input is on
   bool quit = false;  // the window was closed
   void clear() {
     keys.clear();
     presses.clear();
+    text.clear();
     quit = false;
   }
 };
@@ -58,6 +60,8 @@ class SdlWindow {
   // Collects the events since the last call into `input` (cleared first).
   void poll(Input& input);
   void present();
+  // Text input on (a phone shows its keyboard) or off; off after open().
+  void setTextInput(bool on);
   // Saves what was drawn, before present(), as a PNG.
   bool saveScreenshot(const std::string& path, std::string& error);
 
