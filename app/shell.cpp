@@ -44,7 +44,7 @@ double median(std::vector<double> v) {
 const char* defaultAssetDir() { return BAUCUA_DEFAULT_ASSETS; }
 
 std::string defaultJournal() {
-  char* dir = SDL_GetPrefPath("baucua", "baucua");
+  char* dir = SDL_GetPrefPath("", "baucua");
   if (!dir) return "journal.jsonl";  // no data folder: the working folder
   std::string path = std::string(dir) + "journal.jsonl";
   SDL_free(dir);
