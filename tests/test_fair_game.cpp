@@ -24,9 +24,10 @@ constexpr int kSlideFrames = 30, kJiggleFrames = 6;
 struct FairWorld {
   ScriptedRandom random;
   RecordingLog log;
-  engine::World world{random, log};
+  // Before the world: its tables end, and tell, when it goes.
   std::vector<std::pair<std::string, std::string>> chains;  // scene, commitment
   std::vector<Reveal> reveals;
+  engine::World world{random, log};
 
   FairWorld() {
     FairEvents e;
