@@ -229,6 +229,108 @@ std::vector<int16_t> toPcm(const std::vector<Sample>& x, double peakTarget, doub
   return out;
 }
 
+// ---------------------------------------------------------------------------
+// The bowl set down on the plate.
+
+// The landing's contacts {seconds, strength}: the main one, a rebound and a
+// last settle.
+constexpr std::array<std::array<double, 2>, 3> kLandingHits{{{0.003, 1.0}, {0.021, 0.30}, {0.033, 0.10}}};
+
+// The low body of the landing felt through the table: a sine falling from
+// 160 Hz towards 100 Hz, struck at sample `start`, decaying.
+class LandingThump {
+ public:
+  explicit LandingThump(int start) : start_(start), glideEnd_(start + samplesFor(0.2)) {}
+  // Sample i; calls must come with i = 0, 1, 2, ...
+  double tick(int i) {
+    if (i == start_) amp_ = 0.45;
+    if ((i & 15) == 0 && i < glideEnd_) {
+      osc_.setFreq(100.0 + 60.0 * std::exp(-std::max(0, i - start_) / kFs / 0.02));
+      osc_.renormalise();
+    }
+    const double low = amp_ * osc_.tick();
+    amp_ *= decay_;
+    return low;
+  }
+
+ private:
+  int start_, glideEnd_;
+  Phasor osc_;
+  const double decay_ = std::exp(-1.0 / (0.035 * kFs));
+  double amp_ = 0;
+};
+
+// The whole bowl sounds as it lands: lower, fuller modes than the lifted rim,
+// damped quickly because it now rests on the plate, which answers with its
+// own modes. Also the hiss of the contact and the thump through the table.
+class BowlLanding {
+ public:
+  BowlLanding() {
+    // Wide pulses keep the top modes down for a rounder clonk.
+    for (const auto& h : kLandingHits) {
+      force_.pulse(h[0], 0.00025, h[1]);
+      contact_.impulse(h[0], h[1]);
+    }
+  }
+  // A further impulse of height amp on the bowl at t seconds; all come
+  // before the first tick.
+  void knock(double t, double amp) { force_.impulse(t, amp); }
+  // Sample i; calls must come with i = 0, 1, 2, ...
+  double tick(int i, NoiseLcg& noise) {
+    const double low = thump_.tick(i);
+    contactEnv_ = contactEnv_ * contactDecay_ + contact_.next(i);
+    const double contactHiss = 0.25 * contactEnv_ * contactSoft_.tick(noise.bipolar());
+    const double f = force_.next(i);
+    return bowl_.tick(f) + plate_.tick(f) + low + contactHiss;
+  }
+
+ private:
+  ModalBody bowl_{{905, 0.20, 1.00}, {911, 0.19, 0.60}, {1610, 0.15, 0.80}, {1621, 0.14, 0.45},
+                  {2700, 0.10, 0.55}, {4090, 0.06, 0.30}, {5630, 0.035, 0.15}};
+  ModalBody plate_{{620, 0.13, 0.55}, {1340, 0.09, 0.35}, {2310, 0.06, 0.20}};
+  ForceTrack force_, contact_;
+  LandingThump thump_{samplesFor(kLandingHits[0][0])};
+  OnePoleLowpass contactSoft_{2500};
+  const double contactDecay_ = std::exp(-1.0 / (0.004 * kFs));
+  double contactEnv_ = 0;
+};
+
+// The three dice knocked about inside the bowl from 0.5 s: quick clicks of
+// their own tiny high modes and a noise burst, muffled by the bowl over them.
+class DiceRattle {
+ public:
+  // Draws the clicks from noise; each also makes the bowl ring faintly.
+  DiceRattle(NoiseLcg& noise, BowlLanding& bowl) {
+    int die = 0;
+    double t = 0.50;
+    for (int k = 0; k < 9 && t < 0.74; ++k) {
+      const double amp = (1.0 - 0.075 * k) * (0.65 + 0.35 * noise.unit());
+      die = (die + 1 + (noise.unit() < 0.4 ? 1 : 0)) % 3;
+      knock_[size_t(die)].impulse(t, amp);
+      bowl.knock(t, 0.04 * amp);
+      click_.impulse(t, amp);
+      t += 0.011 + 0.024 * noise.unit();
+    }
+  }
+  // Sample i; calls must come with i = 0, 1, 2, ...
+  double tick(int i, NoiseLcg& noise) {
+    clickEnv_ = clickEnv_ * clickDecay_ + click_.next(i);
+    double rattle = 0.15 * clickEnv_ * noise.bipolar();
+    for (size_t d = 0; d < dice_.size(); ++d) rattle += dice_[d].tick(knock_[d].next(i));
+    return clickSoft_.tick(rattle);
+  }
+
+ private:
+  std::array<ModalBody, 3> dice_{ModalBody{{3150, 0.006, 1.0}, {4870, 0.004, 0.6}},
+                                 ModalBody{{3560, 0.005, 1.0}, {5420, 0.0035, 0.6}},
+                                 ModalBody{{2830, 0.007, 1.0}, {6130, 0.003, 0.5}}};
+  std::array<ForceTrack, 3> knock_;
+  ForceTrack click_;
+  OnePoleLowpass clickSoft_{7000};
+  const double clickDecay_ = std::exp(-1.0 / (0.0008 * kFs));
+  double clickEnv_ = 0;
+};
+
 // The music is mixed in single precision: that halves the memory of the long
 // loop, and filling fresh memory is a large part of the start-up time.
 using MusicBuffer = std::vector<float>;
@@ -254,123 +356,209 @@ struct Pluck {
   bool vibrato;
 };
 
-// Renders one Karplus-Strong string into the circular loop buffer. The delay
-// is read with linear interpolation so the pitch can glide (the zither's
-// pressed bend) and waver (its vibrato) without clicks.
-class StringRenderer {
- public:
-  static constexpr int kMaxPeriod = 2048;  // samples; above any period used, bends included
-  static constexpr double kMaxRing = 2.0;  // seconds
+constexpr int kMaxStringPeriod = 2048;  // samples; above any period used, bends included
 
-  void render(MusicBuffer& loop, const Pluck& p, const StringVoice& v, NoiseLcg& noise) {
-    const int loopLen = static_cast<int>(loop.size());
-    const double f0 = midiHz(p.note);
-    const double w0 = 2 * kPi * f0 / kFs;
-    // Loop filter (1 - a) + a z^-1: a FIR rather than a one-pole, so that no
-    // sample waits on the one just before it.
-    const double a = v.loopTap;
+// The pitch of one pluck over time, as the length of its string's delay
+// loop. A pressed bend holds below the note, then glides up to it; the
+// vibrato wavers round the note, deepening from 0.3 s.
+class StringPitch {
+ public:
+  // loopTap: the tap a of the string's loop filter (1 - a) + a z^-1.
+  StringPitch(const Pluck& p, double loopTap) : f0_(midiHz(p.note)), bendFrom_(p.bendFrom), vibrato_(p.vibrato) {
     // Phase delay of the loop filter at the fundamental, taken off the line
     // length so the note is in tune.
-    const double filterDelay = std::atan2(a * std::sin(w0), 1.0 - a + a * std::cos(w0)) / w0;
-    const double g = std::pow(10.0, -3.0 / (v.t60 * f0));
-    const bool varying = p.bendFrom > 0 || p.vibrato;
-    auto delayAt = [&](int i) {
-      const double t = i / kFs;
-      double semis = 0;
-      if (p.bendFrom > 0) {
-        constexpr double kHold = 0.05, kGlide = 0.09;
-        if (t < kHold) {
-          semis = -p.bendFrom;
-        } else if (t < kHold + kGlide) {
-          const double u = (t - kHold) / kGlide;
-          semis = -p.bendFrom * (1.0 - u * u * (3.0 - 2.0 * u));
-        }
+    const double w0 = 2 * kPi * f0_ / kFs;
+    const double a = loopTap;
+    filterDelay_ = std::atan2(a * std::sin(w0), 1.0 - a + a * std::cos(w0)) / w0;
+  }
+  double fundamental() const { return f0_; }  // Hz
+  double filterDelay() const { return filterDelay_; }  // samples
+  bool varies() const { return bendFrom_ > 0 || vibrato_; }
+
+  // The line delay in samples at sample i of the note, in [2, kMaxStringPeriod - 1].
+  double delayAt(int i) const {
+    const double t = i / kFs;
+    double semis = 0;
+    if (bendFrom_ > 0) {
+      constexpr double kHold = 0.05, kGlide = 0.09;
+      if (t < kHold) {
+        semis = -bendFrom_;
+      } else if (t < kHold + kGlide) {
+        const double u = (t - kHold) / kGlide;
+        semis = -bendFrom_ * (1.0 - u * u * (3.0 - 2.0 * u));
       }
-      if (p.vibrato) {
-        const double depth = 0.2 * std::clamp((t - 0.3) / 0.3, 0.0, 1.0);
-        semis += depth * std::sin(2 * kPi * 5.2 * t);
-      }
-      return std::clamp(kFs / (f0 * std::exp2(semis / 12.0)) - filterDelay, 2.0, kMaxPeriod - 1.0);
-    };
+    }
+    if (vibrato_) {
+      const double depth = 0.2 * std::clamp((t - 0.3) / 0.3, 0.0, 1.0);
+      semis += depth * std::sin(2 * kPi * 5.2 * t);
+    }
+    return std::clamp(kFs / (f0_ * std::exp2(semis / 12.0)) - filterDelay_, 2.0, kMaxStringPeriod - 1.0);
+  }
 
-    // The string's output y[j] for j in [0, len), after kMaxPeriod + 2 zero
-    // samples of history. Its start first holds the excitation: one period of
-    // low-passed noise, combed by the pick position (which notches the
-    // harmonics that have a node there).
-    const int len = std::min(samplesFor(p.ring), samplesFor(kMaxRing));
-    std::fill(line_.begin(), line_.begin() + kHistory, 0.0);
-    double* y = line_.data() + kHistory;
-    const double startDelay = delayAt(0);
-    const int exLen = std::min(len, static_cast<int>(startDelay + filterDelay));
-    const int comb = std::max(1, static_cast<int>(std::lround(v.pickPosition * exLen)));
-    OnePoleLowpass exciteFilter1(v.exciteCutoff), exciteFilter2(v.exciteCutoff);
-    for (int j = 0; j < exLen; ++j) y[j] = 1.4 * exciteFilter2.tick(exciteFilter1.tick(noise.bipolar()));
-    for (int j = exLen - 1; j >= comb; --j) y[j] -= y[j - comb];
+ private:
+  double f0_, bendFrom_;
+  bool vibrato_;
+  double filterDelay_ = 0;
+};
 
-    // Feedback: y[j] += g * ((1 - a) s[j] + a s[j - 1]), where s[j] is y read
-    // delay = back - frac samples back with linear interpolation. Expanded,
-    // that is three taps on y, at back - 1, back and back + 1 samples back.
-    int back = 2;
-    double c0 = 0, c1 = 0, c2 = 0;
-    auto setDelay = [&](double delay) {
-      back = static_cast<int>(delay) + 1;
-      const double frac = double(back) - delay;
-      c0 = g * (1.0 - a) * frac;
-      c1 = g * ((1.0 - a) * (1.0 - frac) + a * frac);
-      c2 = g * a * (1.0 - frac);
-    };
-    setDelay(startDelay);
-    double delay = startDelay, delayStep = 0;  // varying: refreshed every 16 samples
+// The string's feedback y[j] += g * ((1 - a) s[j] + a s[j - 1]), where s[j]
+// is y read `delay` = back - frac samples back with linear interpolation and
+// a is the loop filter's tap. Expanded, that is three taps on y: c0 at
+// back - 1, c1 at back and c2 at back + 1 samples back. delay >= 2.
+struct FeedbackTaps {
+  FeedbackTaps(double delay, double g, double a) : back(static_cast<int>(delay) + 1) {
+    const double frac = double(back) - delay;
+    c0 = g * (1.0 - a) * frac;
+    c1 = g * ((1.0 - a) * (1.0 - frac) + a * frac);
+    c2 = g * a * (1.0 - frac);
+  }
+  int back;
+  double c0 = 0, c1 = 0, c2 = 0;
+};
 
-    const int fadeStart = std::max(0, len - static_cast<int>(fade_.size()));
-    const double level = p.level;
-    int out = ((samplesFor(p.start) % loopLen) + loopLen) % loopLen;
-    int j = 0;
-    // Runs that cross none of: the end of the circular loop, the end of the
-    // excitation, the start of the fade.
-    while (j < len) {
-      const int j0 = j;
-      int end = std::min(len, j + (loopLen - out));
-      if (j < fadeStart) end = std::min(end, fadeStart);
-      if (j < exLen) end = std::min(end, exLen);
-      // Within the excitation y[j] is added to; past it y[j] is stale (finite,
-      // from an earlier note) and is overwritten.
-      const double input = j < exLen ? 1.0 : 0.0;
+// Writes the pluck into y[0, length): low-passed noise, combed by the pick
+// position (which notches the harmonics that have a node there).
+void excite(double* y, int length, const StringVoice& v, NoiseLcg& noise) {
+  const int comb = std::max(1, static_cast<int>(std::lround(v.pickPosition * length)));
+  OnePoleLowpass exciteFilter1(v.exciteCutoff), exciteFilter2(v.exciteCutoff);
+  for (int j = 0; j < length; ++j) y[j] = 1.4 * exciteFilter2.tick(exciteFilter1.tick(noise.bipolar()));
+  for (int j = length - 1; j >= comb; --j) y[j] -= y[j - comb];
+}
+
+// One Karplus-Strong note: the string's output y[j] for j in [0, length)
+// and its mix into the loop. The delay is read with linear interpolation so
+// the pitch can glide (the zither's pressed bend) and waver (its vibrato)
+// without clicks. Borrows the line and the damping curve for its lifetime.
+class StringNote {
+ public:
+  // y: room for `length` samples, after at least kMaxStringPeriod + 2 zero
+  // samples of history. y[0, one period) first holds the excitation; over
+  // its last fade.size() samples the note is damped by fade.
+  StringNote(const Pluck& p, const StringVoice& v, int length, double* y, const std::vector<double>& fade,
+             NoiseLcg& noise)
+      : pitch_(p, v.loopTap),
+        y_(y),
+        fade_(fade.data()),
+        len_(length),
+        fadeStart_(std::max(0, length - static_cast<int>(fade.size()))),
+        level_(p.level),
+        g_(std::pow(10.0, -3.0 / (v.t60 * pitch_.fundamental()))),
+        a_(v.loopTap),
+        delay_(pitch_.delayAt(0)),
+        taps_(delay_, g_, a_) {
+    exLen_ = std::min(len_, static_cast<int>(delay_ + pitch_.filterDelay()));
+    excite(y_, exLen_, v, noise);
+  }
+
+  // Adds the note into the circular loop from sample `start` on (wrapping),
+  // in runs that cross none of: the end of the loop, the end of the
+  // excitation, the start of the fade.
+  void mixInto(MusicBuffer& loop, int start) {
+    const int loopLen = static_cast<int>(loop.size());
+    int out = ((start % loopLen) + loopLen) % loopLen;
+    for (int j = 0; j < len_;) {
+      int end = std::min(len_, j + (loopLen - out));
+      if (j < fadeStart_) end = std::min(end, fadeStart_);
+      if (j < exLen_) end = std::min(end, exLen_);
       float* dst = loop.data() + out;
-      if (varying) {
-        for (; j < end; ++j) {
-          if ((j & 15) == 0) {
-            delay = delayAt(j);
-            delayStep = (delayAt(j + 16) - delay) / 16.0;
-          }
-          setDelay(delay);
-          delay += delayStep;
-          y[j] = input * y[j] + c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
-          dst[j - j0] += static_cast<float>(level * (j < fadeStart ? 1.0 : fade_[size_t(j - fadeStart)]) * y[j]);
-        }
-      } else if (j < exLen) {
-        for (; j < end; ++j) {
-          y[j] += c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
-          dst[j - j0] += static_cast<float>(level * (j < fadeStart ? 1.0 : fade_[size_t(j - fadeStart)]) * y[j]);
-        }
-      } else if (j < fadeStart) {
-        for (; j < end; ++j) {
-          y[j] = c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
-          dst[j - j0] += static_cast<float>(level * y[j]);
-        }
+      if (pitch_.varies()) {
+        glideRun(dst, j, end);
+      } else if (j < exLen_) {
+        exciteRun(dst, j, end);
+      } else if (j < fadeStart_) {
+        ringRun(dst, j, end);
       } else {
-        for (; j < end; ++j) {
-          y[j] = c0 * y[j - back + 1] + c1 * y[j - back] + c2 * y[j - back - 1];
-          dst[j - j0] += static_cast<float>(level * fade_[size_t(j - fadeStart)] * y[j]);
-        }
+        fadeRun(dst, j, end);
       }
-      out += j - j0;
+      out += end - j;
       if (out == loopLen) out = 0;
+      j = end;
     }
   }
 
  private:
-  static constexpr int kHistory = kMaxPeriod + 2;
+  // Each run computes y[j] for j in [j, end) and adds it into dst[j - first
+  // j]. The hot loops work on local copies: stores into y could otherwise
+  // alias the members and force them to be reloaded on every sample.
+
+  // Pitch moving: the taps follow the delay, taken from the pitch curve every
+  // 16 samples and interpolated linearly between. Within the excitation y[j]
+  // is added to; past it y[j] is stale (finite, from an earlier note) and is
+  // overwritten.
+  void glideRun(float* dst, int j, int end) {
+    double* y = y_;
+    const double input = j < exLen_ ? 1.0 : 0.0;
+    double delay = delay_, delayStep = delayStep_;
+    for (const int j0 = j; j < end; ++j) {
+      if ((j & 15) == 0) {
+        delay = pitch_.delayAt(j);
+        delayStep = (pitch_.delayAt(j + 16) - delay) / 16.0;
+      }
+      const FeedbackTaps t(delay, g_, a_);
+      delay += delayStep;
+      y[j] = input * y[j] + t.c0 * y[j - t.back + 1] + t.c1 * y[j - t.back] + t.c2 * y[j - t.back - 1];
+      dst[j - j0] += static_cast<float>(level_ * (j < fadeStart_ ? 1.0 : fade_[size_t(j - fadeStart_)]) * y[j]);
+    }
+    delay_ = delay, delayStep_ = delayStep;
+  }
+  // Fixed pitch, within the excitation.
+  void exciteRun(float* dst, int j, int end) const {
+    double* y = y_;
+    const FeedbackTaps t = taps_;
+    const double level = level_;
+    const int fadeStart = fadeStart_;
+    for (const int j0 = j; j < end; ++j) {
+      y[j] += t.c0 * y[j - t.back + 1] + t.c1 * y[j - t.back] + t.c2 * y[j - t.back - 1];
+      dst[j - j0] += static_cast<float>(level * (j < fadeStart ? 1.0 : fade_[size_t(j - fadeStart)]) * y[j]);
+    }
+  }
+  // Fixed pitch, past the excitation, before the fade.
+  void ringRun(float* dst, int j, int end) const {
+    double* y = y_;
+    const FeedbackTaps t = taps_;
+    const double level = level_;
+    for (const int j0 = j; j < end; ++j) {
+      y[j] = t.c0 * y[j - t.back + 1] + t.c1 * y[j - t.back] + t.c2 * y[j - t.back - 1];
+      dst[j - j0] += static_cast<float>(level * y[j]);
+    }
+  }
+  // Fixed pitch, past the excitation, fading.
+  void fadeRun(float* dst, int j, int end) const {
+    double* y = y_;
+    const FeedbackTaps t = taps_;
+    const double level = level_;
+    const double* fade = fade_ + (j - fadeStart_);
+    for (const int j0 = j; j < end; ++j) {
+      y[j] = t.c0 * y[j - t.back + 1] + t.c1 * y[j - t.back] + t.c2 * y[j - t.back - 1];
+      dst[j - j0] += static_cast<float>(level * fade[j - j0] * y[j]);
+    }
+  }
+
+  const StringPitch pitch_;
+  double* const y_;
+  const double* const fade_;
+  const int len_, fadeStart_;
+  const double level_, g_, a_;
+  double delay_, delayStep_ = 0;  // of a varying pitch, carried between runs
+  const FeedbackTaps taps_;       // of a fixed pitch
+  int exLen_ = 0;
+};
+
+// Renders Karplus-Strong strings into the circular loop buffer; owns the
+// working memory that the notes share.
+class StringRenderer {
+ public:
+  static constexpr double kMaxRing = 2.0;  // seconds
+
+  void render(MusicBuffer& loop, const Pluck& p, const StringVoice& v, NoiseLcg& noise) {
+    std::fill(line_.begin(), line_.begin() + kHistory, 0.0);
+    const int len = std::min(samplesFor(p.ring), samplesFor(kMaxRing));
+    StringNote note(p, v, len, line_.data() + kHistory, fade_, noise);
+    note.mixInto(loop, samplesFor(p.start));
+  }
+
+ private:
+  static constexpr int kHistory = kMaxStringPeriod + 2;
   // Damping of a string at the end of its ring: a raised-cosine fade.
   static std::vector<double> makeFade() {
     std::vector<double> f(size_t(samplesFor(0.04)));
@@ -565,6 +753,142 @@ class Room {
   double last_ = 0;  // previous half-rate output, for the interpolation
 };
 
+// ---------------------------------------------------------------------------
+// Music: the tune.
+
+// 120 beats per minute, 12 bars of 4/4 on an eighth-note grid; 24 s.
+constexpr double kEighth = 0.25;  // seconds
+constexpr int kBars = 12;
+constexpr double kLoopSeconds = kBars * 8 * kEighth;
+static_assert(kLoopSeconds <= kMusicSeconds + 1e-9 && kLoopSeconds >= kMusicSeconds - 1e-9);
+static_assert(static_cast<long>(kLoopSeconds * kSampleRate + 0.5) % 2 == 0, "the room runs on sample pairs");
+// The buffer starts a sixteenth before the first downbeat, so its ends fall
+// between onsets, where only ringing decays cross the seam.
+constexpr double kLeadIn = kEighth / 2;
+
+// Onset time of the grid position `seconds`, a little loosened like a player's.
+double onset(double seconds, NoiseLcg& noise) { return kLeadIn + seconds + 0.004 * noise.bipolar(); }
+
+// C major pentatonic. MIDI: G4 67, A4 69, C5 72, D5 74, E5 76, G5 79, A5 81, C6 84.
+struct MelodyNote {
+  int bar, eighth, length, note, bendFrom;  // length in eighths, bendFrom in semitones
+  bool vibrato;
+};
+constexpr MelodyNote kMelody[] = {
+    {0, 0, 2, 72, 0, false}, {0, 2, 1, 74, 0, false}, {0, 3, 1, 76, 0, false}, {0, 4, 2, 79, 0, false},
+    {0, 6, 2, 76, 0, false},
+    {1, 0, 1, 74, 0, false}, {1, 1, 1, 76, 0, false}, {1, 2, 1, 74, 0, false}, {1, 3, 1, 72, 0, false},
+    {1, 4, 2, 69, 0, false}, {1, 6, 2, 72, 0, false},
+    {2, 0, 2, 74, 0, false}, {2, 2, 1, 76, 0, false}, {2, 3, 1, 79, 0, false}, {2, 4, 2, 81, 0, false},
+    {2, 6, 2, 79, 0, false},
+    {3, 0, 3, 76, 2, false}, {3, 3, 1, 74, 0, false}, {3, 4, 4, 76, 0, true},
+    {4, 0, 2, 79, 0, false}, {4, 2, 1, 81, 0, false}, {4, 3, 1, 79, 0, false}, {4, 4, 2, 76, 0, false},
+    {4, 6, 2, 74, 0, false},
+    {5, 0, 1, 72, 0, false}, {5, 1, 1, 74, 0, false}, {5, 2, 2, 76, 0, false}, {5, 4, 2, 74, 0, false},
+    {5, 6, 2, 72, 0, false},
+    {6, 0, 2, 69, 0, false}, {6, 2, 1, 72, 0, false}, {6, 3, 1, 74, 0, false}, {6, 4, 2, 76, 0, false},
+    {6, 6, 2, 79, 0, false},
+    {7, 0, 6, 74, 2, true}, {7, 6, 1, 72, 0, false}, {7, 7, 1, 74, 0, false},
+    {8, 0, 2, 76, 0, false}, {8, 2, 2, 79, 0, false}, {8, 4, 2, 81, 0, false}, {8, 6, 2, 84, 3, false},
+    {9, 0, 1, 81, 0, false}, {9, 1, 1, 79, 0, false}, {9, 2, 2, 76, 0, false}, {9, 4, 4, 79, 0, true},
+    {10, 0, 2, 81, 0, false}, {10, 2, 1, 79, 0, false}, {10, 3, 1, 76, 0, false}, {10, 4, 2, 74, 0, false},
+    {10, 6, 1, 76, 0, false}, {10, 7, 1, 74, 0, false},
+    {11, 0, 6, 72, 0, true}, {11, 7, 1, 69, 0, false},
+    // Octave doublings under long notes, as the zither player's thumb adds.
+    {3, 4, 4, 64, 0, false}, {7, 0, 6, 62, 0, false}, {11, 0, 6, 60, 0, false},
+};
+// Bass root of each bar; its fifth follows on beat 3.
+constexpr int kBassRoot[kBars] = {48, 45, 43, 48, 48, 45, 50, 43, 48, 45, 43, 48};
+
+// A string plucked again stops its previous ringing, also across the seam.
+void dampRestruck(std::vector<Pluck>& plucks) {
+  for (Pluck& p : plucks) {
+    for (const Pluck& q : plucks) {
+      if (&p == &q || q.note != p.note) continue;
+      double gap = q.start - p.start;
+      if (gap <= 0) gap += kLoopSeconds;
+      p.ring = std::min(p.ring, gap + 0.02);
+    }
+  }
+}
+
+// The zither's part: the melody, then an upward glissando over the strings
+// C4 D4 E4 G4 into the A4 pickup that leads back to the first bar.
+std::vector<Pluck> leadPlucks(NoiseLcg& noise) {
+  std::vector<Pluck> lead;
+  for (const MelodyNote& m : kMelody) {
+    const double start = onset((m.bar * 8 + m.eighth) * kEighth, noise);
+    const double ring = std::clamp(m.length * kEighth + 0.55, 0.8, 1.8);
+    const double level = (m.note < 67 ? 0.45 : 1.0) * (0.85 + 0.15 * noise.unit());
+    lead.push_back({double(m.note), start, ring, level, double(m.bendFrom), m.vibrato});
+  }
+  const int gliss[] = {60, 62, 64, 67};
+  for (int k = 0; k < 4; ++k)
+    lead.push_back({double(gliss[k]), kLeadIn + (11 * 8 + 6) * kEighth + 0.05 * k, 0.9, 0.35 + 0.05 * k, 0, false});
+  dampRestruck(lead);
+  return lead;
+}
+
+std::vector<Pluck> bassPlucks(NoiseLcg& noise) {
+  std::vector<Pluck> bass;
+  for (int bar = 0; bar < kBars; ++bar) {
+    const double t = bar * 8 * kEighth;
+    const int root = kBassRoot[bar];
+    bass.push_back({double(root), onset(t, noise), 4 * kEighth + 0.05, 1.0, 0, false});
+    bass.push_back({double(root + 7), onset(t + 4 * kEighth, noise), 4 * kEighth + 0.05, 0.7, 0, false});
+  }
+  return bass;
+}
+
+// Drum on beats 1 and 3 with a pickup at phrase ends; woodblock on the
+// off-beats; a light cymbal opening each phrase.
+void addPercussion(MusicBuffer& loop, NoiseLcg& noise) {
+  const std::vector<double> drumTone = makeDrumTone();
+  for (int bar = 0; bar < kBars; ++bar) {
+    const double t = bar * 8 * kEighth;
+    addDrum(loop, drumTone, onset(t, noise), 0.4, noise);
+    addDrum(loop, drumTone, onset(t + 4 * kEighth, noise), 0.28, noise);
+    if (bar % 4 == 3) {
+      addDrum(loop, drumTone, onset(t + 6 * kEighth, noise), 0.2, noise);
+      addDrum(loop, drumTone, onset(t + 7 * kEighth, noise), 0.28, noise);
+    }
+    addWoodblock(loop, onset(t + 2 * kEighth, noise), 1250, 0.28);
+    addWoodblock(loop, onset(t + 6 * kEighth, noise), 1250, 0.28);
+    if (bar % 2 == 1) addWoodblock(loop, onset(t + 3 * kEighth, noise), 880, 0.2);
+    if (bar % 4 == 0) addCymbal(loop, onset(t, noise), 0.12, noise);
+  }
+}
+
+// Soft drone on C and G, swelling with a period of a third of the loop.
+void addDrone(MusicBuffer& loop) {
+  const int n = static_cast<int>(loop.size());
+  constexpr int kEnvelopeStep = 256;
+  std::vector<double> swell(size_t(n / kEnvelopeStep + 1));
+  for (size_t k = 0; k < swell.size(); ++k)
+    swell[k] = 0.05 * (0.75 + 0.25 * std::sin(2 * kPi * 3.0 * double(k * kEnvelopeStep) / n));
+  addLoopSinePair(loop, std::lround(midiHz(36) * kLoopSeconds), 1.0, std::lround(midiHz(43) * kLoopSeconds), 0.6,
+                  swell, kEnvelopeStep);
+}
+
+// The room, run first over the last 1.5 s so its state at the loop start is
+// what the end of the loop leaves behind. loop.size() is even.
+void addRoom(MusicBuffer& loop) {
+  const int n = static_cast<int>(loop.size());
+  Room room;
+  constexpr double kSend = 0.1, kWet = 0.3;
+  const int warm = samplesFor(1.5) / 2 * 2;
+  room.process(loop.data() + (n - warm), warm, kSend, 0.0);
+  room.process(loop.data(), n, kSend, kWet);
+}
+
+// The mean of one period; taking it off keeps the loop periodic.
+double periodMean(const MusicBuffer& loop) {
+  double sum0 = 0, sum1 = 0;  // two sums, so the adds are two chains
+  for (size_t i = 0; i + 1 < loop.size(); i += 2) sum0 += double(loop[i]), sum1 += double(loop[i + 1]);
+  if (loop.size() % 2) sum0 += double(loop.back());
+  return (sum0 + sum1) / double(loop.size());
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -625,201 +949,33 @@ std::vector<int16_t> synthOpen() {
 std::vector<int16_t> synthClose() {
   const int n = samplesFor(kCloseSeconds);
   NoiseLcg noise(0x0B0E1002u);
-
-  // The whole bowl sounds as it lands: lower, fuller modes than the lifted
-  // rim, damped quickly because it now rests on the plate.
-  ModalBody bowl{{905, 0.20, 1.00}, {911, 0.19, 0.60}, {1610, 0.15, 0.80}, {1621, 0.14, 0.45},
-                 {2700, 0.10, 0.55}, {4090, 0.06, 0.30}, {5630, 0.035, 0.15}};
-  // The plate answers with its own modes.
-  ModalBody plate{{620, 0.13, 0.55}, {1340, 0.09, 0.35}, {2310, 0.06, 0.20}};
-  // Three small dice, each with two tiny high modes of its own.
-  std::array<ModalBody, 3> dice{ModalBody{{3150, 0.006, 1.0}, {4870, 0.004, 0.6}},
-                                ModalBody{{3560, 0.005, 1.0}, {5420, 0.0035, 0.6}},
-                                ModalBody{{2830, 0.007, 1.0}, {6130, 0.003, 0.5}}};
-
-  // Landing: the main contact, a rebound and a last settle. Wide pulses keep
-  // the top modes down for a rounder clonk.
-  ForceTrack land, contact;
-  const std::array<std::array<double, 2>, 3> hits{{{0.003, 1.0}, {0.021, 0.30}, {0.033, 0.10}}};
-  for (const auto& h : hits) {
-    land.pulse(h[0], 0.00025, h[1]);
-    contact.impulse(h[0], h[1]);
-  }
-
-  // Dice knocked about inside the bowl from 0.5 s: quick clicks, each also
-  // making the bowl ring faintly.
-  std::array<ForceTrack, 3> knock;
-  ForceTrack clickNoise;
-  int die = 0;
-  double t = 0.50;
-  for (int k = 0; k < 9 && t < 0.74; ++k) {
-    const double amp = (1.0 - 0.075 * k) * (0.65 + 0.35 * noise.unit());
-    die = (die + 1 + (noise.unit() < 0.4 ? 1 : 0)) % 3;
-    knock[size_t(die)].impulse(t, amp);
-    land.impulse(t, 0.04 * amp);
-    clickNoise.impulse(t, amp);
-    t += 0.011 + 0.024 * noise.unit();
-  }
-
-  Phasor thump;
-  OnePoleLowpass contactSoft(2500), clickSoft(7000);
-  const double thumpDecay = std::exp(-1.0 / (0.035 * kFs));
-  const double contactDecay = std::exp(-1.0 / (0.004 * kFs));
-  const double clickDecay = std::exp(-1.0 / (0.0008 * kFs));
-  double thumpAmp = 0, contactEnv = 0, clickEnv = 0;
-  const int thumpStart = samplesFor(hits[0][0]);
-
+  BowlLanding landing;
+  DiceRattle rattle(noise, landing);
   std::vector<double> x(size_t(n), 0.0);
   for (int i = 0; i < n; ++i) {
-    // Low body of the landing felt through the table.
-    if (i == thumpStart) thumpAmp = 0.45;
-    if ((i & 15) == 0 && i < thumpStart + samplesFor(0.2)) {
-      thump.setFreq(100.0 + 60.0 * std::exp(-std::max(0, i - thumpStart) / kFs / 0.02));
-      thump.renormalise();
-    }
-    const double low = thumpAmp * thump.tick();
-    thumpAmp *= thumpDecay;
-
-    contactEnv = contactEnv * contactDecay + contact.next(i);
-    const double contactHiss = 0.25 * contactEnv * contactSoft.tick(noise.bipolar());
-
-    clickEnv = clickEnv * clickDecay + clickNoise.next(i);
-    double rattle = 0.15 * clickEnv * noise.bipolar();
-    for (size_t d = 0; d < dice.size(); ++d) rattle += dice[d].tick(knock[d].next(i));
-    rattle = clickSoft.tick(rattle);  // muffled by the bowl over them
-
-    const double f = land.next(i);
-    x[size_t(i)] = bowl.tick(f) + plate.tick(f) + low + contactHiss + 1.0 * rattle;
+    const double body = landing.tick(i, noise);  // draws its noise before the rattle's
+    x[size_t(i)] = body + rattle.tick(i, noise);
   }
   fadeTail(x, 0.08);
   return toPcm(x, kEffectPeak);
 }
 
 std::vector<int16_t> synthMusic() {
-  const int n = samplesFor(kMusicSeconds);
-  MusicBuffer loop(size_t(n), 0.0f);
+  MusicBuffer loop(size_t(samplesFor(kMusicSeconds)), 0.0f);
+  // One noise stream in a fixed order: the timing and levels of the plucks,
+  // the plucks themselves, then the percussion.
   NoiseLcg noise(0x0B0E1003u);
-
-  // 120 beats per minute, 12 bars of 4/4 on an eighth-note grid; 24 s.
-  constexpr double kEighth = 0.25;
-  constexpr int kBars = 12;
-  constexpr double kLoopSeconds = kBars * 8 * kEighth;
-  static_assert(kLoopSeconds <= kMusicSeconds + 1e-9 && kLoopSeconds >= kMusicSeconds - 1e-9);
-  static_assert(static_cast<long>(kLoopSeconds * kSampleRate + 0.5) % 2 == 0, "the room runs on sample pairs");
-
-  // C major pentatonic. MIDI: G4 67, A4 69, C5 72, D5 74, E5 76, G5 79, A5 81, C6 84.
-  struct Note {
-    int bar, eighth, length, note, bendFrom;
-    bool vibrato;
-  };
-  static constexpr Note kMelody[] = {
-      {0, 0, 2, 72, 0, false}, {0, 2, 1, 74, 0, false}, {0, 3, 1, 76, 0, false}, {0, 4, 2, 79, 0, false},
-      {0, 6, 2, 76, 0, false},
-      {1, 0, 1, 74, 0, false}, {1, 1, 1, 76, 0, false}, {1, 2, 1, 74, 0, false}, {1, 3, 1, 72, 0, false},
-      {1, 4, 2, 69, 0, false}, {1, 6, 2, 72, 0, false},
-      {2, 0, 2, 74, 0, false}, {2, 2, 1, 76, 0, false}, {2, 3, 1, 79, 0, false}, {2, 4, 2, 81, 0, false},
-      {2, 6, 2, 79, 0, false},
-      {3, 0, 3, 76, 2, false}, {3, 3, 1, 74, 0, false}, {3, 4, 4, 76, 0, true},
-      {4, 0, 2, 79, 0, false}, {4, 2, 1, 81, 0, false}, {4, 3, 1, 79, 0, false}, {4, 4, 2, 76, 0, false},
-      {4, 6, 2, 74, 0, false},
-      {5, 0, 1, 72, 0, false}, {5, 1, 1, 74, 0, false}, {5, 2, 2, 76, 0, false}, {5, 4, 2, 74, 0, false},
-      {5, 6, 2, 72, 0, false},
-      {6, 0, 2, 69, 0, false}, {6, 2, 1, 72, 0, false}, {6, 3, 1, 74, 0, false}, {6, 4, 2, 76, 0, false},
-      {6, 6, 2, 79, 0, false},
-      {7, 0, 6, 74, 2, true}, {7, 6, 1, 72, 0, false}, {7, 7, 1, 74, 0, false},
-      {8, 0, 2, 76, 0, false}, {8, 2, 2, 79, 0, false}, {8, 4, 2, 81, 0, false}, {8, 6, 2, 84, 3, false},
-      {9, 0, 1, 81, 0, false}, {9, 1, 1, 79, 0, false}, {9, 2, 2, 76, 0, false}, {9, 4, 4, 79, 0, true},
-      {10, 0, 2, 81, 0, false}, {10, 2, 1, 79, 0, false}, {10, 3, 1, 76, 0, false}, {10, 4, 2, 74, 0, false},
-      {10, 6, 1, 76, 0, false}, {10, 7, 1, 74, 0, false},
-      {11, 0, 6, 72, 0, true}, {11, 7, 1, 69, 0, false},
-      // Octave doublings under long notes, as the zither player's thumb adds.
-      {3, 4, 4, 64, 0, false}, {7, 0, 6, 62, 0, false}, {11, 0, 6, 60, 0, false},
-  };
-  // Bass root of each bar; its fifth follows on beat 3.
-  static constexpr int kBassRoot[kBars] = {48, 45, 43, 48, 48, 45, 50, 43, 48, 45, 43, 48};
-
-  std::vector<Pluck> lead, bass;
-  // Onset time of a grid position, a little loosened like a player's. The
-  // buffer starts a sixteenth before the first downbeat, so its ends fall
-  // between onsets, where only ringing decays cross the seam.
-  constexpr double kLeadIn = kEighth / 2;
-  auto human = [&](double seconds) { return kLeadIn + seconds + 0.004 * noise.bipolar(); };
-  for (const Note& m : kMelody) {
-    const double start = human((m.bar * 8 + m.eighth) * kEighth);
-    const double ring = std::clamp(m.length * kEighth + 0.55, 0.8, 1.8);
-    const double level = (m.note < 67 ? 0.45 : 1.0) * (0.85 + 0.15 * noise.unit());
-    lead.push_back({double(m.note), start, ring, level, double(m.bendFrom), m.vibrato});
-  }
-  // Upward glissando over the strings C4 D4 E4 G4 into the A4 pickup that
-  // leads back to the first bar.
-  {
-    const int gliss[] = {60, 62, 64, 67};
-    for (int k = 0; k < 4; ++k)
-      lead.push_back({double(gliss[k]), kLeadIn + (11 * 8 + 6) * kEighth + 0.05 * k, 0.9, 0.35 + 0.05 * k, 0, false});
-  }
-  // A string plucked again stops its previous ringing.
-  for (Pluck& p : lead) {
-    for (const Pluck& q : lead) {
-      if (&p == &q || q.note != p.note) continue;
-      double gap = q.start - p.start;
-      if (gap <= 0) gap += kLoopSeconds;
-      p.ring = std::min(p.ring, gap + 0.02);
-    }
-  }
-  for (int bar = 0; bar < kBars; ++bar) {
-    const double t = bar * 8 * kEighth;
-    const int root = kBassRoot[bar];
-    bass.push_back({double(root), human(t), 4 * kEighth + 0.05, 1.0, 0, false});
-    bass.push_back({double(root + 7), human(t + 4 * kEighth), 4 * kEighth + 0.05, 0.7, 0, false});
-  }
-
+  const std::vector<Pluck> lead = leadPlucks(noise);
+  const std::vector<Pluck> bass = bassPlucks(noise);
   const StringVoice zither{0.2, 1.6, 0.13, 7000};
   const StringVoice bassString{0.5, 2.2, 0.25, 1200};
   StringRenderer strings;
   for (const Pluck& p : lead) strings.render(loop, p, zither, noise);
   for (const Pluck& p : bass) strings.render(loop, p, bassString, noise);
-
-  const std::vector<double> drumTone = makeDrumTone();
-  // Percussion: drum on beats 1 and 3 with a pickup at phrase ends;
-  // woodblock on the off-beats; a light cymbal opening each phrase.
-  for (int bar = 0; bar < kBars; ++bar) {
-    const double t = bar * 8 * kEighth;
-    addDrum(loop, drumTone, human(t), 0.4, noise);
-    addDrum(loop, drumTone, human(t + 4 * kEighth), 0.28, noise);
-    if (bar % 4 == 3) {
-      addDrum(loop, drumTone, human(t + 6 * kEighth), 0.2, noise);
-      addDrum(loop, drumTone, human(t + 7 * kEighth), 0.28, noise);
-    }
-    addWoodblock(loop, human(t + 2 * kEighth), 1250, 0.28);
-    addWoodblock(loop, human(t + 6 * kEighth), 1250, 0.28);
-    if (bar % 2 == 1) addWoodblock(loop, human(t + 3 * kEighth), 880, 0.2);
-    if (bar % 4 == 0) addCymbal(loop, human(t), 0.12, noise);
-  }
-
-  // Soft drone on C and G, swelling with a period of a third of the loop.
-  {
-    constexpr int kEnvelopeStep = 256;
-    std::vector<double> swell(size_t(n / kEnvelopeStep + 1));
-    for (size_t k = 0; k < swell.size(); ++k)
-      swell[k] = 0.05 * (0.75 + 0.25 * std::sin(2 * kPi * 3.0 * double(k * kEnvelopeStep) / n));
-    addLoopSinePair(loop, std::lround(midiHz(36) * kLoopSeconds), 1.0, std::lround(midiHz(43) * kLoopSeconds), 0.6,
-                    swell, kEnvelopeStep);
-  }
-
-  // Room, run first over the last 1.5 s so its state at the loop
-  // start is what the end of the loop leaves behind.
-  {
-    Room room;
-    constexpr double kSend = 0.1, kWet = 0.3;
-    const int warm = samplesFor(1.5) / 2 * 2;
-    room.process(loop.data() + (n - warm), warm, kSend, 0.0);
-    room.process(loop.data(), n, kSend, kWet);
-  }
-  // No DC: the mean of one period is taken off, which keeps it periodic.
-  double sum0 = 0, sum1 = 0;
-  for (size_t i = 0; i + 1 < loop.size(); i += 2) sum0 += double(loop[i]), sum1 += double(loop[i + 1]);
-  if (loop.size() % 2) sum0 += double(loop.back());
-  return toPcm(loop, kMusicPeak, (sum0 + sum1) / n);
+  addPercussion(loop, noise);
+  addDrone(loop);
+  addRoom(loop);
+  return toPcm(loop, kMusicPeak, periodMean(loop));
 }
 
 }  // namespace baucua::sound

@@ -1,5 +1,6 @@
-// Counts every heap allocation of the benchmark program, so a benchmark can
-// report how many a frame makes. Include in exactly one file per program.
+// Counts every heap allocation of the program, so a benchmark can report and
+// a test can check how many a frame makes. Include in exactly one file per
+// program.
 #pragma once
 
 #include <atomic>

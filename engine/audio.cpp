@@ -21,30 +21,11 @@ double Audio::clipSeconds(Clip c) const {
 }
 
 AudioId Audio::attach(ObjectId owner) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Slot& s = slots_[index];
-  if (++s.generation == 0) s.generation = 1;
-  s.live = true;
-  s.player = Player{};
-  s.player.owner = owner;
-  s.player.createdFrame = frame_;
-  return AudioId{index, s.generation};
+  Player p;
+  p.owner = owner;
+  p.createdFrame = frame_;
+  return players_.emplace(p);
 }
-
-Audio::Player* Audio::find(AudioId id) {
-  if (id.index >= slots_.size()) return nullptr;
-  Slot& s = slots_[id.index];
-  return s.live && s.generation == id.generation ? &s.player : nullptr;
-}
-
-const Audio::Player* Audio::get(AudioId id) const { return const_cast<Audio*>(this)->find(id); }
 
 void Audio::setClip(AudioId id, Clip c) {
   if (Player* p = find(id)) p->clip = c;
@@ -86,36 +67,36 @@ void Audio::setSoundPaused(bool paused) {
 
 void Audio::advance(double dt, uint64_t frame) {
   frame_ = frame;
-  for (Slot& s : slots_) {
-    Player& p = s.player;
-    if (!s.live || !isAdvancing(p) || p.createdFrame >= frame) continue;
+  players_.forEach([&](AudioId, Player& p) {
+    if (!isAdvancing(p) || p.createdFrame >= frame) return;
     const double length = clipSeconds(p.clip);
     p.position += dt;
-    if (p.position < length) continue;
+    if (p.position < length) return;
     if (p.loop) {
       while (p.position >= length) p.position -= length;
     } else {
       p.position = length;
       p.finished = true;
     }
-  }
+  });
 }
 
 void Audio::releaseFinished() {
-  for (uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].live && slots_[i].player.finished) release(i);
+  players_.forEach([&](AudioId id, const Player& p) {
+    if (p.finished) release(id);
+  });
 }
 
 void Audio::releaseOwnedBy(ObjectId owner) {
-  for (uint32_t i = 0; i < slots_.size(); ++i)
-    if (slots_[i].live && slots_[i].player.owner == owner) release(i);
+  players_.forEach([&](AudioId id, const Player& p) {
+    if (p.owner == owner) release(id);
+  });
 }
 
-void Audio::release(uint32_t index) {
-  Slot& s = slots_[index];
-  if (backend_ && s.player.started) backend_->stop(AudioId{index, s.generation});
-  s.live = false;
-  free_.push_back(index);
+void Audio::release(AudioId id) {
+  const Player* p = players_.get(id);
+  if (backend_ && p && p->started) backend_->stop(id);
+  players_.erase(id);
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/slot_pool.h"
 #include "engine/types.h"
 
 namespace engine {
@@ -50,17 +51,21 @@ class Audio {
 
   // Advancing: started, not finished, and not held by the pause.
   bool isAdvancing(const Player& p) const { return p.started && !p.finished && (!paused_ || p.ignorePause); }
-  const Player* get(AudioId id) const;
+  // Attached and not yet released (a finished one-shot is alive until the
+  // end of its frame).
+  bool isAlive(AudioId id) const { return players_.isAlive(id); }
+  // The player, or nullptr when the handle is null or the player released.
+  const Player* get(AudioId id) const { return players_.get(id); }
 
   bool soundPaused() const { return paused_; }
   void setSoundPaused(bool paused);
 
   void setBackend(AudioBackend* backend) { backend_ = backend; }
 
+  // Calls f(AudioId, const Player&) for each player, in slot order.
   template <class F>
   void forEach(F&& f) const {
-    for (uint32_t i = 0; i < slots_.size(); ++i)
-      if (slots_[i].live) f(AudioId{i, slots_[i].generation}, slots_[i].player);
+    players_.forEach(f);
   }
 
   // Frame steps, called by World.
@@ -69,21 +74,15 @@ class Audio {
   void releaseOwnedBy(ObjectId owner);
 
  private:
-  struct Slot {
-    uint32_t generation = 0;
-    bool live = false;
-    Player player;
-  };
-  Player* find(AudioId id);
-  void release(uint32_t index);
+  Player* find(AudioId id) { return players_.get(id); }
+  void release(AudioId id);
 
   struct ClipInfo {
     std::string name;
     double seconds;
   };
   std::vector<ClipInfo> clips_;
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotPool<AudioId, Player> players_;
   uint64_t frame_ = 0;
   bool paused_ = false;
   AudioBackend* backend_ = nullptr;

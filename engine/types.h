@@ -19,14 +19,17 @@ struct Vec3 {
 };
 
 // A handle: a slot index plus the generation of the slot when the thing was
-// made. Generation 0 is never used, so a default handle is null. A handle to
-// something destroyed no longer matches its slot and resolves to nothing.
+// made (see SlotPool). Generation 0 is never used, so a default handle is
+// null. A handle to something destroyed no longer matches its slot and
+// resolves to nothing; only its owner (World::isAlive, Tweens::isRunning,
+// Audio::isAlive) can tell whether a non-null handle is still alive.
 template <class Tag>
 struct Id {
   uint32_t index = 0;
   uint32_t generation = 0;
 
-  bool isValid() const { return generation != 0; }
+  // The default handle, made by no one. Says nothing of a non-null handle.
+  bool isNull() const { return generation == 0; }
   friend bool operator==(Id, Id) = default;
 };
 

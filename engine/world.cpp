@@ -8,11 +8,15 @@ namespace engine {
 namespace {
 // Slack for comparing accumulated frame times with due times.
 constexpr double kTimeSlack = 1e-9;
+// Pending timed calls held without growing the list, so that the calls
+// contacts cancel and re-add do not allocate in a frame.
+constexpr size_t kReservedTimers = 64;
 }  // namespace
 
 World::World(RandomSource& random, LogSink& log) : random_(random), log_(log) {
   errors_ = [](std::string_view text) { std::fprintf(stderr, "%.*s\n", int(text.size()), text.data()); };
   tweens_.world_ = this;
+  timers_.reserve(kReservedTimers);
 }
 
 World::~World() = default;
@@ -67,26 +71,15 @@ void World::switchScene() {
 // ---- Objects
 
 ObjectId World::create(std::string name) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
-  Slot& slot = slots_[index];
-  slot.object = std::make_unique<Object>();
-  slot.object->name = std::move(name);
-  ObjectId id{index, slot.generation};
+  const ObjectId id = objects_.emplace(std::make_unique<Object>());
+  get(id)->name = std::move(name);
   order_.push_back(id);
   return id;
 }
 
 Object* World::get(ObjectId id) {
-  if (!id.isValid() || id.index >= slots_.size()) return nullptr;
-  Slot& s = slots_[id.index];
-  return s.generation == id.generation ? s.object.get() : nullptr;
+  auto* slot = objects_.get(id);
+  return slot ? slot->get() : nullptr;
 }
 
 const Object* World::get(ObjectId id) const { return const_cast<World*>(this)->get(id); }
@@ -110,10 +103,7 @@ void World::destroyNow(ObjectId id) {
   audio_.releaseOwnedBy(id);
   std::erase_if(timers_, [&](const Timer& t) { return t.object == id; });
   std::erase(order_, id);
-  Slot& s = slots_[id.index];
-  s.object.reset();
-  if (++s.generation == 0) s.generation = 1;
-  free_.push_back(id.index);
+  objects_.erase(id);
 }
 
 void World::dontDestroyOnLoad(ObjectId id) { at(id).survivesLoads = true; }
@@ -182,7 +172,7 @@ ObjectId World::findControl(std::string_view control) const {
 }
 
 bool World::queuePress(std::string_view control) {
-  if (!findControl(control).isValid()) return false;
+  if (findControl(control).isNull()) return false;
   queued_.emplace_back(control);
   return true;
 }

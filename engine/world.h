@@ -13,6 +13,7 @@
 #include "engine/log.h"
 #include "engine/object.h"
 #include "engine/random.h"
+#include "engine/slot_pool.h"
 #include "engine/tweens.h"
 #include "engine/types.h"
 
@@ -63,6 +64,10 @@ class World {
 
   // ---- Objects
   ObjectId create(std::string name);
+  // Not yet destroyed (an object marked for destruction is alive until the
+  // end of its frame).
+  bool isAlive(ObjectId id) const { return objects_.isAlive(id); }
+  // The object, or nullptr when the handle is null or the object is gone.
   Object* get(ObjectId id);
   const Object* get(ObjectId id) const;
   // Like get, but throws std::logic_error naming the missing object.
@@ -164,10 +169,6 @@ class World {
   }
 
  private:
-  struct Slot {
-    uint32_t generation = 1;
-    std::unique_ptr<Object> object;
-  };
   struct Timer {
     ObjectId object;
     Behaviour* behaviour;
@@ -192,9 +193,9 @@ class World {
   bool inFrame_ = false;
   bool quit_ = false;
 
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
-  std::vector<ObjectId> order_;
+  // Objects are held by pointer so a reference survives the pool's growth.
+  SlotPool<ObjectId, std::unique_ptr<Object>> objects_;
+  std::vector<ObjectId> order_;  // creation order
   std::vector<Behaviour*> newBehaviours_;
   std::vector<ObjectId> doomed_;
 

@@ -123,7 +123,7 @@ struct GameWorld {
 
   engine::Object& obj(const char* name) {
     const engine::ObjectId id = world.findByName(name);
-    if (!id.isValid()) throw std::logic_error(std::string("no object ") + name);
+    if (id.isNull()) throw std::logic_error(std::string("no object ") + name);
     return world.at(id);
   }
   std::string pictureOf(const char* name) { return std::string(world.pictureName(obj(name).picture)); }

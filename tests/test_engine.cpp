@@ -2,6 +2,9 @@
 // the audio model, on the fixed step.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+
 #include "support.h"
 
 namespace baucua::test {
@@ -35,11 +38,15 @@ TEST(Engine, HandlesToDestroyedObjectsResolveToNothingAndSlotsAreReused) {
   ObjectId a = b.world.create("a");
   b.world.destroy(a);
   ASSERT_NE(b.world.get(a), nullptr) << "destruction waits for the end of the frame";
+  EXPECT_TRUE(b.world.isAlive(a));
   b.world.step(0.1);
   EXPECT_EQ(b.world.get(a), nullptr);
+  EXPECT_FALSE(b.world.isAlive(a));
   ObjectId c = b.world.create("c");
   EXPECT_EQ(c.index, a.index);
-  EXPECT_EQ(b.world.get(a), nullptr) << "an old handle must not reach the slot's new object";
+  EXPECT_TRUE(b.world.isAlive(c));
+  EXPECT_FALSE(b.world.isAlive(a)) << "an old handle must not reach the slot's new object";
+  EXPECT_EQ(b.world.get(a), nullptr);
   EXPECT_THROW(b.world.at(a), std::logic_error);
 }
 
@@ -55,9 +62,9 @@ TEST(Engine, SceneLoadReplacesAllButSurvivorsAndWakesBeforeStarting) {
   EXPECT_EQ(calls, (std::vector<std::string>{"x.awake", "y.awake", "x.start", "y.start"}));
   b.world.dontDestroyOnLoad(b.world.findByName("x"));
   b.world.loadScene("two");
-  EXPECT_TRUE(b.world.findByName("x").isValid());
-  EXPECT_FALSE(b.world.findByName("y").isValid());
-  EXPECT_TRUE(b.world.findByName("z").isValid());
+  EXPECT_FALSE(b.world.findByName("x").isNull());
+  EXPECT_TRUE(b.world.findByName("y").isNull());
+  EXPECT_FALSE(b.world.findByName("z").isNull());
   EXPECT_THROW(b.world.loadScene("three"), std::invalid_argument);
 }
 
@@ -70,7 +77,7 @@ TEST(Engine, SceneLoadDuringAFrameWaitsForItsEnd) {
   EXPECT_FALSE(b.world.queuePress("nope"));
   b.world.step(0.1);
   EXPECT_EQ(b.world.sceneName(), "two");
-  EXPECT_FALSE(b.world.findByName("b").isValid());
+  EXPECT_TRUE(b.world.findByName("b").isNull());
 }
 
 TEST(Engine, SequencesCarryLeftoverTimeAndCallBackFromTheStep) {
@@ -88,6 +95,43 @@ TEST(Engine, SequencesCarryLeftoverTimeAndCallBackFromTheStep) {
   EXPECT_TRUE(done);
   EXPECT_EQ(b.world.at(o).position, (Vec3{1, 1, 0}));
   EXPECT_THROW(b.world.tweens().sequence(o, {}), std::invalid_argument);
+}
+
+TEST(Engine, ATweenStartedByACompletionTakesTheRestOfThatFrame) {
+  Bare b;
+  ObjectId o = b.world.create("o");
+  engine::Tweens& t = b.world.tweens();
+  std::vector<std::string> calls;
+  t.moveTo(o, {1, 0, 0}, 0.25f, [&] {
+    calls.push_back("first done");
+    t.moveTo(o, {1, 1, 0}, 0.5f);
+    t.moveTo(b.world.create("p"), {0, 1, 0}, 0.02f, [&] { calls.push_back("short done"); });
+    calls.push_back("first returns");
+  });
+  b.world.step(0.1);
+  b.world.step(0.1);
+  b.world.step(0.1);  // the first move ends 0.05 s into this frame
+  EXPECT_NEAR(b.world.at(o).position.y, 0.1, 1e-6) << "the next move did not start where the first ended";
+  EXPECT_EQ(calls, (std::vector<std::string>{"first done", "first returns", "short done"}))
+      << "a move shorter than the time left ends in the same frame, after the callback that made it";
+  EXPECT_EQ(b.world.at(b.world.findByName("p")).position, (Vec3{0, 1, 0}));
+}
+
+TEST(Engine, ACompletionThatRestartsAZeroSecondTweenDoesNotHangTheFrame) {
+  Bare b;
+  ObjectId o = b.world.create("o");
+  int completions = 0;
+  std::function<void()> again = [&] {
+    ++completions;
+    b.world.tweens().moveTo(o, {0, 0, 0}, 0, again);
+  };
+  b.world.tweens().moveTo(o, {0, 0, 0}, 0.05f, again);
+  b.world.step(0.1);
+  const int firstFrame = completions;
+  EXPECT_GT(firstFrame, 1);
+  b.world.step(0.1);
+  EXPECT_GT(completions, firstFrame) << "the loop stopped";
+  EXPECT_EQ(b.world.tweens().running(), 1u);
 }
 
 TEST(Engine, ATweenWhoseObjectIsGoneEndsWithoutCallingBack) {
@@ -139,10 +183,82 @@ TEST(Engine, AudioAdvancesUnlessPausedAndOneShotsAreReleasedWhenDone) {
   b.world.setSoundPaused(false);
   b.world.step(0.4);
   EXPECT_NEAR(a.get(music)->position, 0.4, 1e-9);
-  EXPECT_EQ(a.get(shot), nullptr) << "finished one-shot still held";
+  EXPECT_FALSE(a.isAlive(shot)) << "finished one-shot still held";
+  EXPECT_EQ(a.get(shot), nullptr);
+  EXPECT_TRUE(a.isAlive(music));
   b.world.step(0.2);
   EXPECT_NEAR(a.get(music)->position, 0.1, 1e-9) << "the loop wraps";
   EXPECT_THROW(a.play(a.attach(o)), std::logic_error);
+}
+
+// What a backend was told, per player: started, stopped, paused.
+class RecordingBackend final : public engine::AudioBackend {
+ public:
+  struct Channel {
+    bool playing = false;
+    bool paused = false;
+  };
+  std::map<uint64_t, Channel> channels;  // by handle
+
+  void play(engine::AudioId p, engine::Clip, bool) override { channels[key(p)] = {true, false}; }
+  void stop(engine::AudioId p) override { channels[key(p)].playing = false; }
+  void setPaused(engine::AudioId p, bool paused) override { channels[key(p)].paused = paused; }
+  bool audible(engine::AudioId p) {
+    const Channel& c = channels[key(p)];
+    return c.playing && !c.paused;
+  }
+
+ private:
+  static uint64_t key(engine::AudioId p) { return (uint64_t(p.generation) << 32) | p.index; }
+};
+
+TEST(Engine, TheSoundPauseHoldsEveryPlayerButThoseMarkedToIgnoreIt) {
+  struct Case {
+    const char* name;
+    bool ignorePause;
+    bool startedInPause;  // else started before the pause came on
+    bool ignoreSetInPause = false;
+  };
+  const std::vector<Case> cases{
+      {"music", false, false},
+      {"effect", true, false},
+      {"music started in the pause", false, true},
+      {"effect started in the pause", true, true},
+      {"music told to ignore the pause during it", false, false, true},
+  };
+  Bare b;
+  RecordingBackend backend;
+  engine::Audio& a = b.world.audio();
+  a.setBackend(&backend);
+  const engine::Clip clip = a.clip("loop", 1.0);
+  const ObjectId o = b.world.create("o");
+  std::vector<engine::AudioId> players;
+  for (const Case& c : cases) {
+    players.push_back(a.attach(o));
+    a.setClip(players.back(), clip);
+    a.setLoop(players.back(), true);
+    a.setIgnorePause(players.back(), c.ignorePause);
+    if (!c.startedInPause) a.play(players.back());
+  }
+  b.world.setSoundPaused(true);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    if (cases[i].startedInPause) a.play(players[i]);
+    if (cases[i].ignoreSetInPause) a.setIgnorePause(players[i], true);
+  }
+  b.world.step(0.1);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    const bool heard = cases[i].ignorePause || cases[i].ignoreSetInPause;
+    EXPECT_EQ(backend.audible(players[i]), heard);
+    EXPECT_EQ(a.isAdvancing(*a.get(players[i])), heard);
+  }
+  b.world.setSoundPaused(false);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_TRUE(backend.audible(players[i])) << "not resumed";
+    EXPECT_TRUE(a.isAdvancing(*a.get(players[i])));
+  }
+  a.setBackend(nullptr);
 }
 
 TEST(Engine, AFailingHandlerIsReportedAndTheFrameGoesOn) {
@@ -157,7 +273,7 @@ TEST(Engine, AFailingHandlerIsReportedAndTheFrameGoesOn) {
   b.world.step(0.1);
   ASSERT_EQ(b.errors.size(), 1u);
   EXPECT_NE(b.errors[0].find("boom"), std::string::npos);
-  EXPECT_TRUE(b.world.findByName("pressed").isValid());
+  EXPECT_FALSE(b.world.findByName("pressed").isNull());
 }
 
 }  // namespace

@@ -108,8 +108,13 @@ TEST(Hostile, ErrorLinesShowAShortPrintableExcerptOfWhatCameIn) {
 }
 
 TEST(Hostile, MemoryStaysFlatInALongRunWithADumpEveryFrame) {
-  const Ran shortRun = run("$B --headless --scene 20192020 --dump-every 0.001 --seconds 5");
-  const Ran longRun = run("$B --headless --scene 20192020 --dump-every 0.001 --seconds 60", "/dev/null", 120);
+  // Under AddressSanitizer freed blocks wait in a quarantine of up to
+  // 256 MB before reuse; a small one keeps the peak about what the program
+  // holds (the option means nothing to other builds).
+  const std::string run = "env ASAN_OPTIONS=\"$ASAN_OPTIONS:quarantine_size_mb=1:thread_local_quarantine_size_kb=64\" "
+                          "$B --headless --scene 20192020 --dump-every 0.001 --seconds ";
+  const Ran shortRun = test::run(run + "5");
+  const Ran longRun = test::run(run + "60", "/dev/null", 120);
   ASSERT_EQ(shortRun.status, 0) << shortRun.err;
   ASSERT_EQ(longRun.status, 0) << longRun.err;
   // 3600 dumps of several kB each: held in memory they would add tens of MB.

@@ -51,6 +51,37 @@ TEST(Menu, OneMusicObjectPlaysOnAcrossEveryLoadWithoutRestarting) {
   EXPECT_EQ(g.world.sceneName(), "MenuScene");
 }
 
+// Every object carrying the music's tag, active or not.
+std::vector<engine::ObjectId> musicObjects(GameWorld& g) {
+  std::vector<engine::ObjectId> found;
+  g.world.forEachObject([&](engine::ObjectId id, const engine::Object& o) {
+    if (o.tag == SoundCtrl::kTag) found.push_back(id);
+  });
+  return found;
+}
+
+TEST(Menu, TheLoadedCopyOfTheMusicIsGoneAfterItsFirstFrameAndTheMusicRunsOnUnbroken) {
+  GameWorld g;
+  g.load("MenuScene");
+  const engine::ObjectId first = musicObjects(g).at(0);
+  for (const char* control : {"play", "back", "fight", "back"}) {
+    SCOPED_TRACE(std::string("after ") + control);
+    g.frames(7);
+    const double before = musicOf(g).position;
+    g.press(control);  // the new scene and its copy come at the end of this frame
+    const auto both = musicObjects(g);
+    ASSERT_EQ(both.size(), 2u) << "the scene brought no copy";
+    ASSERT_EQ(both[0], first);
+    g.frames(1);
+    EXPECT_FALSE(g.world.isAlive(both[1])) << "the copy outlived its first frame";
+    EXPECT_EQ(musicObjects(g), std::vector<engine::ObjectId>{first});
+    const Music m = musicOf(g);
+    EXPECT_EQ(m.players, 1);
+    EXPECT_EQ(m.owner, first);
+    EXPECT_NEAR(m.position, before + 2 * GameWorld::kDt, 1e-9) << "the music lost or restarted time on the load";
+  }
+}
+
 TEST(Menu, ButtonsLoadTheGameScenesAndExitQuits) {
   GameWorld g;
   g.load("MenuScene");

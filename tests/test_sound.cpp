@@ -14,6 +14,8 @@ namespace {
 
 using namespace baucua::sound;
 
+static_assert(kMusicSeconds >= 20.0, "the background loop is at least 20 s long");
+
 size_t samplesFor(double seconds) { return size_t(std::lround(seconds * kSampleRate)); }
 
 int peak(const std::vector<int16_t>& x) {
@@ -49,7 +51,6 @@ TEST(Sound, EachSoundHasItsLengthLevelAndQuietEnds) {
     for (size_t i = c.samples.size() - n; i < c.samples.size(); ++i) tail += double(c.samples[i]) * c.samples[i];
     EXPECT_LT(std::sqrt(tail / double(n)), 0.01 * p) << "does not die away";
   }
-  EXPECT_GE(kMusicSeconds, 20.0);
   EXPECT_EQ(synthClose(), cases[1].samples) << "not the same from run to run";
 }
 

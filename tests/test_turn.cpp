@@ -100,6 +100,41 @@ TEST_P(BothScenes, CloseHoldsTheLockForSixTenthsThenDrawsTheNextOutcome) {
   EXPECT_EQ(g.pictureOf("result2"), "result_tom");
 }
 
+// Coarse frames end each move on a whole frame, but a move that follows
+// another starts where that one ended, so a timeline is never a whole frame
+// per move longer than it is meant to be.
+TEST_P(BothScenes, OpenAndCloseTakeTheirTimeToWithinAFrameAtEveryFrameStep) {
+  for (const double dt : {1.0 / 60, 1.0 / 30, 0.04, 0.07, 0.1, 0.25}) {
+    SCOPED_TRACE("frame step " + std::to_string(dt));
+    GameWorld g;
+    g.load(GetParam());
+    TurnCtrl& c = g.ctrl();
+    // Presses play and steps until the lock comes back; the seconds it took.
+    auto lockHeldFor = [&] {
+      g.world.queuePress("play");
+      g.world.step(dt);
+      const double pressedAt = g.world.time();
+      g.log.take();
+      for (int i = 0; i < 100 && !c.isMovingDone; ++i) {
+        g.world.step(dt);
+        if (!c.isMovingDone) {
+          EXPECT_TRUE(g.log.lines.empty()) << "outcome drawn while the lock is held";
+        }
+      }
+      return g.world.time() - pressedAt;
+    };
+    const double open = lockHeldFor();
+    EXPECT_GE(open, 0.5 - 1e-9);
+    EXPECT_LT(open, 0.5 + dt - 1e-9) << "the open took " << open << " s";
+    EXPECT_TRUE(g.log.lines.empty());
+
+    const double close = lockHeldFor();
+    EXPECT_GE(close, 0.6 - 1e-9);
+    EXPECT_LT(close, 0.6 + dt - 1e-9) << "the close took " << close << " s";
+    EXPECT_EQ(g.log.lines.size(), 3u) << "no new outcome at the end of the close";
+  }
+}
+
 TEST_P(BothScenes, PressesDuringAnAnimationAreIgnoredAndNothingIsQueued) {
   GameWorld g;
   g.load(GetParam());
@@ -167,8 +202,8 @@ TEST(Turn, OnlyGame2019TogglesItsPanels) {
 
   GameWorld p;
   p.load("GamePlay");
-  EXPECT_FALSE(p.world.findByName("betCanvas").isValid());
-  EXPECT_FALSE(p.world.findByName("rsCanvas").isValid());
+  EXPECT_TRUE(p.world.findByName("betCanvas").isNull());
+  EXPECT_TRUE(p.world.findByName("rsCanvas").isNull());
 }
 
 TEST(Turn, ToggleSoundsPlayThroughThePauseAndDoNotCutEachOtherOff) {

@@ -14,6 +14,9 @@ constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180.0f;
 // work that never happens; these are Box2D's usual values.
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
+// Contact events one frame holds without growing its buffers (a frame with
+// more still works; it allocates).
+constexpr size_t kReservedEvents = 64;
 
 bool sameShape(const BodyDef& a, const BodyDef& b) {
   return a.kind == b.kind && a.shape == b.shape && a.width == b.width && a.height == b.height;
@@ -30,6 +33,8 @@ class Box2dContacts final : public ContactHook {
   Box2dContacts() {
     world_.SetContactListener(&listener_);
     world_.SetContinuousPhysics(false);  // no fast solid bodies to catch
+    events_.reserve(kReservedEvents);
+    delivering_.reserve(kReservedEvents);
   }
   ~Box2dContacts() override { world_.SetContactListener(nullptr); }
 

@@ -41,7 +41,7 @@ ObjectId controlAt(const World& world, Point at) {
     const float hh = o.height * std::fabs(o.scale.y) * 0.5f;
     if (std::fabs(at.x - o.position.x) > hw || std::fabs(at.y - o.position.y) > hh) return;
     // Later in World order draws later, so a tie in layer goes to it.
-    if ((!best.isValid() || o.layer >= bestLayer) && world.isShown(id)) {
+    if ((best.isNull() || o.layer >= bestLayer) && world.isShown(id)) {
       best = id;
       bestLayer = o.layer;
     }
