@@ -339,3 +339,38 @@ TEST(FairRunner, AHeadlessRunWritesNoJournalUnlessAskedAndAFailedOneWarnsOnce) {
 
 }  // namespace
 }  // namespace baucua::test
+
+namespace baucua::test {
+namespace {
+
+// The table code and the check button sit clear of the dice, the buttons
+// and the panels of both tables.
+TEST_P(FairScenes, TheTableCodeAndCheckButtonCoverNothingOfTheTable) {
+  GameWorld g;
+  g.load(GetParam());
+  auto rect = [&](const char* name) {
+    const engine::Object& o = g.obj(name);
+    return std::array<float, 4>{o.position.x - o.width / 2, o.position.x + o.width / 2, o.position.y - o.height / 2,
+                                o.position.y + o.height / 2};
+  };
+  std::vector<const char*> table{"die0", "die1", "die2", "disks", "bowl", "openBtn", "volBtn", "backBtn",
+                                 "result0", "result1", "result2"};
+  for (const char* n : {"betCanvas", "rsCanvas", "rowTitle"})
+    if (!g.world.findByName(n).isNull()) table.push_back(n);
+  for (const char* mine : {"tableCode", "checkBtn"}) {
+    const auto a = rect(mine);
+    EXPECT_GE(a[0], -app::kViewWidth / 2) << mine;
+    EXPECT_LE(a[1], app::kViewWidth / 2) << mine;
+    EXPECT_LE(a[3], app::kViewHeight / 2) << mine;
+    for (const char* other : table) {
+      const auto b = rect(other);
+      const bool apart = a[1] <= b[0] || b[1] <= a[0] || a[3] <= b[2] || b[3] <= a[2];
+      EXPECT_TRUE(apart) << mine << " covers " << other;
+    }
+  }
+  EXPECT_TRUE(g.shown("tableCode"));
+  EXPECT_TRUE(g.shown("checkBtn"));
+}
+
+}  // namespace
+}  // namespace baucua::test
