@@ -106,9 +106,11 @@ struct GameWorld {
   std::vector<std::string> errors;
   engine::World world{random, log};
 
-  explicit GameWorld(std::vector<int> faces = {}) : random(std::move(faces)) {
+  // fair: where the tables tell their chains and reveals; what it writes to
+  // must outlive the world, which ends its table when it goes.
+  explicit GameWorld(std::vector<int> faces = {}, FairEvents fair = {}) : random(std::move(faces)) {
     world.setErrorSink([this](std::string_view e) { errors.emplace_back(e); });
-    app::addScenes(world);
+    app::addScenes(world, std::move(fair));
   }
 
   void load(const char* scene) { world.loadScene(scene); }

@@ -10,6 +10,7 @@
 #include "fair/qr_code.h"
 #include "fair/round.h"
 #include "fair/table.h"
+#include "chi_square.h"
 #include "fair_support.h"
 
 namespace baucua::test {
@@ -309,21 +310,6 @@ TEST(FairQr, ModulesDecodeToTheRoundText) {
   EXPECT_EQ(decoded, text);
   EXPECT_TRUE(qrCode("").empty());
   EXPECT_TRUE(qrCode(std::string(8000, 'x')).empty()) << "longer than any QR code holds";
-}
-
-// Upper tail of the chi-square distribution (Wilson-Hilferty), as in the
-// test of the system random source.
-double chiSquareTail(double x, int dof) {
-  const double k = dof;
-  const double z = (std::cbrt(x / k) - (1 - 2 / (9 * k))) / std::sqrt(2 / (9 * k));
-  return 0.5 * std::erfc(z / std::sqrt(2.0));
-}
-
-template <size_t N>
-double chiSquare(const std::array<long, N>& counts, double expected) {
-  double x = 0;
-  for (long c : counts) x += (c - expected) * (c - expected) / expected;
-  return x;
 }
 
 TEST(FairTable, DerivedFacesAreUniformAndIndependent) {

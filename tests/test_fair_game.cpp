@@ -20,42 +20,15 @@ using namespace baucua::fair;
 
 constexpr int kSlideFrames = 30, kJiggleFrames = 6;
 
-// A world whose tables tell their fair events to this test.
-struct FairWorld {
-  ScriptedRandom random;
-  RecordingLog log;
-  // Before the world: its tables end, and tell, when it goes.
+// What the tables of a world told: declared before the world.
+struct Told {
   std::vector<std::pair<std::string, std::string>> chains;  // scene, commitment
   std::vector<Reveal> reveals;
-  engine::World world{random, log};
-
-  FairWorld() {
+  FairEvents events() {
     FairEvents e;
     e.chainStarted = [this](std::string_view s, std::string_view c) { chains.emplace_back(s, c); };
     e.revealed = [this](const Reveal& r) { reveals.push_back(r); };
-    app::addScenes(world, e);
-  }
-  void frames(int n) {
-    for (int i = 0; i < n; ++i) world.step(1.0 / 60);
-  }
-  void press(const char* control) {
-    ASSERT_TRUE(world.queuePress(control)) << control;
-    world.step(1.0 / 60);
-  }
-  TurnCtrl& ctrl() {
-    TurnCtrl* found = nullptr;
-    world.forEachObject([&](engine::ObjectId id, const engine::Object&) {
-      if (!found) found = world.behaviour<TurnCtrl>(id);
-    });
-    if (!found) throw std::logic_error("no table in " + world.sceneName());
-    return *found;
-  }
-  // Open, then close: the next round is drawn at the end of the jiggle.
-  void openAndClose() {
-    press("play");
-    frames(kSlideFrames);
-    press("play");
-    frames(kSlideFrames + kJiggleFrames);
+    return e;
   }
 };
 
@@ -63,16 +36,17 @@ class FairScenes : public ::testing::TestWithParam<const char*> {};
 INSTANTIATE_TEST_SUITE_P(Scenes, FairScenes, ::testing::Values("20192020", "GamePlay"));
 
 TEST_P(FairScenes, EachRoundIsDrawnFromTheChainAndRevealedAtItsOpenInOrder) {
-  FairWorld f;
-  f.world.loadScene(GetParam());
+  Told f;
+  GameWorld g({}, f.events());
+  g.load(GetParam());
   ASSERT_EQ(f.chains.size(), 1u);
   EXPECT_EQ(f.chains[0].first, GetParam());
   const std::string c = f.chains[0].second;
-  EXPECT_EQ(f.ctrl().fairTable().round(), 1) << "round 1 is drawn at scene start";
+  EXPECT_EQ(g.ctrl().fairTable().round(), 1) << "round 1 is drawn at scene start";
   EXPECT_TRUE(f.reveals.empty()) << "nothing is revealed before the open";
   for (int k = 1; k <= 3; ++k) {
-    const std::array<int, 3> drawn = f.ctrl().diceResuls;
-    f.press("play");
+    const std::array<int, 3> drawn = g.ctrl().diceResuls;
+    g.press("play");
     ASSERT_EQ(f.reveals.size(), size_t(k));
     const Reveal& r = f.reveals.back();
     EXPECT_EQ(r.round, k);
@@ -81,24 +55,24 @@ TEST_P(FairScenes, EachRoundIsDrawnFromTheChainAndRevealedAtItsOpenInOrder) {
     EXPECT_EQ(r.faces, drawn) << "the open shows the round it reveals";
     EXPECT_EQ(toHex(hashTimes(r.seed, k)), c);
     EXPECT_EQ(r.faces, deriveFaces(r.seed, "", k));
-    f.frames(kSlideFrames);
-    f.press("play");
-    f.frames(kSlideFrames + kJiggleFrames - 1);
-    EXPECT_EQ(f.ctrl().fairTable().round(), k) << "drawn before the jiggle ended";
-    f.frames(1);
-    EXPECT_EQ(f.ctrl().fairTable().round(), k + 1);
+    g.frames(kSlideFrames);
+    g.press("play");
+    g.frames(kSlideFrames + kJiggleFrames - 1);
+    EXPECT_EQ(g.ctrl().fairTable().round(), k) << "drawn before the jiggle ended";
+    g.frames(1);
+    EXPECT_EQ(g.ctrl().fairTable().round(), k + 1);
   }
   // Leaving with round 4 under the bowl reveals it, abandoned.
-  f.press("back");
+  g.press("back");
   ASSERT_EQ(f.reveals.size(), 4u);
   EXPECT_EQ(f.reveals.back().round, 4);
   EXPECT_TRUE(f.reveals.back().abandoned);
   EXPECT_EQ(toHex(hashTimes(f.reveals.back().seed, 4)), c);
   // Coming back is a new table: a new chain from round 1.
-  f.press(std::string(GetParam()) == "20192020" ? "play" : "fight");
+  g.press(std::string(GetParam()) == "20192020" ? "play" : "fight");
   ASSERT_EQ(f.chains.size(), 2u);
   EXPECT_NE(f.chains[1].second, c);
-  EXPECT_EQ(f.ctrl().fairTable().round(), 1);
+  EXPECT_EQ(g.ctrl().fairTable().round(), 1);
 }
 
 TEST_P(FairScenes, TheCheckViewOpensAndClosesOverAnUnchangedTable) {

@@ -39,6 +39,15 @@ std::vector<std::string> keysOf(const std::string& line) {
   return keys;
 }
 
+// Round 1 of the published vectors' table, revealed.
+Reveal vectorRoundOne() {
+  TopSeedSource source(vectorTopSeed());
+  Table table(source);
+  table.start();
+  table.draw();
+  return *table.reveal();
+}
+
 TEST(FairJournal, LinesAreOnDiskInTheJournalFormatWhenTheCallReturns) {
   const auto dir = scratchDir();
   std::vector<std::string> warnings;
@@ -120,11 +129,7 @@ TEST(FairJournal, ReopeningAppendsAndDropsALineCutByACrash) {
 TEST(FairJournal, RotatesAtATableLineOncePastTenMegabytes) {
   const auto dir = scratchDir();
   const auto path = dir / "journal.jsonl", rotated = dir / "journal.1.jsonl";
-  TopSeedSource source(vectorTopSeed());
-  Table table(source);
-  table.start();
-  table.draw();
-  const Reveal r = *table.reveal();
+  const Reveal r = vectorRoundOne();
   constexpr uintmax_t kLimit = JournalWriter::kRotateBytes;
   struct Case {
     uintmax_t size;  // of the file before the line
@@ -137,7 +142,7 @@ TEST(FairJournal, RotatesAtATableLineOncePastTenMegabytes) {
     spit(rotated, "an older rotation, replaced\n");
     JournalWriter w(path, {}, fixedTime);
     EXPECT_EQ(w.rotatedPath(), rotated);
-    if (c.tableLine) w.table("GamePlay", table.commitment());
+    if (c.tableLine) w.table("GamePlay", r.commitment);
     else w.round(r);
     const std::string now = slurp(path);
     const std::string what = std::to_string(c.size) + " bytes, " + (c.tableLine ? "table" : "round") + " line";
@@ -163,16 +168,12 @@ TEST(FairJournal, AJournalThatCannotBeWrittenWarnsOnceAndTurnsOff) {
       {dir / "a-folder", false, "cannot open"},
       {"/dev/full", true, "cannot write"},
   };
-  TopSeedSource source(vectorTopSeed());
-  Table table(source);
-  table.start();
-  table.draw();
-  const Reveal r = *table.reveal();
+  const Reveal r = vectorRoundOne();
   for (const Case& c : cases) {
     std::vector<std::string> warnings;
     JournalWriter w(c.path, [&](const std::string& m) { warnings.push_back(m); }, fixedTime);
     EXPECT_EQ(w.isOn(), c.opens) << c.path;
-    w.table("GamePlay", table.commitment());
+    w.table("GamePlay", r.commitment);
     w.round(r);
     w.round(r);
     EXPECT_FALSE(w.isOn()) << c.path;
