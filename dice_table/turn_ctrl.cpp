@@ -8,6 +8,13 @@ namespace baucua {
 
 using engine::Vec3;
 
+// Face f of a fair round shows animal f: the journal's names are the table's.
+static_assert([] {
+  for (size_t a = 0; a < kAnimals.size(); ++a)
+    if (std::string_view(fair::kAnimals[a]) != kAnimals[a].key) return false;
+  return fair::kAnimals.size() == kAnimals.size();
+}());
+
 void TurnCtrl::start() {
   becomeInstance();
   fillMapDiceIndex();
