@@ -3,28 +3,13 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
+#include "app/excerpt.h"
 #include "app/scenes.h"
+#include "engine/read_file.h"
 
 namespace baucua::app {
 namespace {
-
-bool readFile(const std::string& path, std::string& out, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    why = "read error";
-    return false;
-  }
-  out = std::move(s).str();
-  return true;
-}
 
 std::string checkFont(const std::string& font) {
   std::ifstream f(font, std::ios::binary);
@@ -35,20 +20,21 @@ std::string checkFont(const std::string& font) {
 
 }  // namespace
 
-Assets loadAssets(const std::string& pictureDir, const std::string& fontRegular, const std::string& fontBold) {
+Assets loadAssets(const std::string& pictureDir, bool outside, const std::string& fontRegular,
+                  const std::string& fontBold) {
   Assets a;
   for (const std::string& stem : pictureStems()) {
     const std::string path = pictureDir + "/" + stem + ".svg";
     std::string text, why;
-    if (!readFile(path, text, why)) {
-      a.error = "cannot read picture " + path + " (" + why + ")";
+    if (!engine::readRegularFile(path, kMaxPictureBytes, text, why)) {
+      a.error = "cannot read picture " + excerpt(path) + " (" + why + ")";
       return a;
     }
     if (text.find("<svg") == std::string::npos) {
-      a.error = "picture " + path + " is not an SVG document";
+      a.error = "picture " + excerpt(path) + " is not an SVG document";
       return a;
     }
-    a.pictures.emplace_back(stem, std::move(text));
+    a.pictures.push_back({stem, std::move(text), outside ? path : std::string()});
   }
   for (const std::string& font : {fontRegular, fontBold})
     if (a.error = checkFont(font); !a.error.empty()) return a;

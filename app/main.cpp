@@ -1,3 +1,4 @@
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,9 +7,13 @@
 #include "app/runner.h"
 #include "app/shell.h"
 #include "engine/sdl/process_clock.h"
+#include "engine/sdl/raster_worker.h"
 #include "fair/verify.h"
 
 int main(int argc, char** argv) {
+  // A process of our own that rasterises pictures from outside, and nothing else.
+  if (argc >= 2 && std::strcmp(argv[1], engine::sdl::kRasterWorkerFlag) == 0)
+    return engine::sdl::runRasterWorker(argc - 2, argv + 2);
   // Pins the start of the clock in case the process start cannot be read.
   engine::sdl::processMilliseconds();
   using namespace baucua::app;

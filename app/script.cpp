@@ -4,13 +4,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "app/excerpt.h"
 #include "app/script_commands.h"
+#include "engine/read_file.h"
 
 namespace baucua::app {
 namespace {
@@ -107,26 +104,13 @@ Script parseScript(std::string_view text) {
 }
 
 Script loadScript(const std::string& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
+  std::string text, why;
+  if (!engine::readRegularFile(path, kMaxScriptBytes, text, why)) {
     Script s;
-    s.error = "cannot read script file " + excerpt(path) + ": it is a folder";
+    s.error = "cannot read script file " + excerpt(path) + ": " + why;
     return s;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Script s;
-    s.error = "cannot read script file " + excerpt(path) + ": " + std::strerror(errno);
-    return s;
-  }
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) {
-    Script s;
-    s.error = "cannot read script file " + excerpt(path);
-    return s;
-  }
-  return parseScript(text.str());
+  return parseScript(text);
 }
 
 }  // namespace baucua::app

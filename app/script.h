@@ -11,6 +11,8 @@ namespace baucua::app {
 // The latest time a script may act at, and the longest a run may last:
 // one day of world time.
 inline constexpr double kMaxScriptSeconds = 86400;
+// The largest script file read, bytes.
+inline constexpr size_t kMaxScriptBytes = size_t(1) << 20;
 
 struct ScriptEvent {
   double time = 0;                // seconds of virtual time from the start of the run
@@ -33,7 +35,8 @@ struct Script {
 // seconds, 0 to kMaxScriptSeconds.
 Script parseScript(std::string_view text);
 
-// Reads and parses a file; a file that cannot be read is an error.
+// Reads and parses a file; a file that cannot be read, or is not a regular
+// file of at most kMaxScriptBytes, is an error.
 Script loadScript(const std::string& path);
 
 }  // namespace baucua::app

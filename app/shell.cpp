@@ -100,7 +100,7 @@ bool Shell::checkOptions() {
 
 bool Shell::open() {
   if (!checkOptions()) return false;
-  Assets assets = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets);
+  Assets assets = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets, !options_.assets.empty());
   if (!assets.error.empty()) return fail(assets.error);
 
   // The sounds take tens of milliseconds to compute: they are made while
@@ -128,7 +128,7 @@ bool Shell::openRenderer(const Assets& assets) {
   scene_ = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
   scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
   scene_->setPictureSource(qrPicture);
-  for (const auto& [stem, text] : assets.pictures) scene_->addPicture(stem, text);
+  for (const Assets::Picture& p : assets.pictures) scene_->addPicture(p.stem, p.svg, p.outsidePath);
   // Output pixels are window points on most screens; where they are not,
   // the first frame rasterises again at its real size.
   const bool sized = options_.width > 0 && options_.height > 0;
@@ -187,6 +187,7 @@ bool Shell::frame(double dt) {
   if (f.stop && !f.screenshot) return false;
   const double frequency = double(SDL_GetPerformanceFrequency());
   scene_->draw(game_->world(), double(begin) / frequency);
+  if (!scene_->failure().empty()) return fail(scene_->failure());
   if (f.screenshot)
     if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
       return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + why + ")", 1);

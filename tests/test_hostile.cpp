@@ -3,6 +3,7 @@
 // error, and memory stays flat however many dumps a run makes.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,27 @@ TEST(Hostile, EveryRunEndsPromptlyWithAClearStatus) {
   fs::remove(farScript);
 }
 
+// A script must be a regular file of at most 1 MB: a device, a FIFO with no
+// writer or a huge file is refused at once, by name.
+TEST(Hostile, ScriptsThatNeverEndOrBlockAreRefused) {
+  const std::string fifo = scratch("fifo"), big = scratch("big.txt"), link = scratch("zero-link");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::ofstream(big) << std::string(2'000'000, '#');
+  fs::create_symlink("/dev/zero", link);
+  const std::pair<std::string, const char*> cases[] = {
+      {"/dev/zero", "not a regular file"}, {"/dev/urandom", "not a regular file"}, {link, "not a regular file"},
+      {fifo, "not a regular file"},        {big, "larger than"},
+  };
+  for (const auto& [path, mentions] : cases) {
+    SCOPED_TRACE(path);
+    const Ran r = run("$B --headless --scene GamePlay --script " + path, "/dev/null", 10);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(mentions), std::string::npos) << r.err;
+  }
+  for (const auto& p : {fifo, big, link}) fs::remove(p);
+}
+
 TEST(Hostile, ErrorLinesShowAShortPrintableExcerptOfWhatCameIn) {
   const std::string script = scratch("raw.txt");
   struct Case {
@@ -92,7 +114,7 @@ TEST(Hostile, ErrorLinesShowAShortPrintableExcerptOfWhatCameIn) {
     const char* mentions;
   } cases[] = {
       {"0.1 press \x01play\x1b[31m\n", "\\x01play\\x1b[31m"},
-      {"0.1 shake " + std::string(10'000'000, 'x') + "\n", "..."},
+      {"0.1 shake " + std::string(1'000'000, 'x') + "\n", "..."},
       {"0.1 press play\n0.2 \xff\xfe garbage\n", "line 2"},
   };
   for (const Case& c : cases) {

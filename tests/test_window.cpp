@@ -4,10 +4,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -24,12 +20,12 @@
 #include "fair/encoding.h"
 #include "fair/round.h"
 #include <nlohmann/json.hpp>
+#include "program.h"
 #include "support.h"
 
 namespace baucua::test {
 namespace {
 
-namespace fs = std::filesystem;
 using engine::ObjectId;
 using engine::Vec3;
 using engine::World;
@@ -151,75 +147,6 @@ TEST(Window, SdlKeysBecomeTheGamesKeys) {
 
 // ---- The program
 
-struct Outcome {
-  int status = -1;
-  std::string err;
-  std::vector<std::string> errLines() const {
-    std::vector<std::string> v;
-    std::istringstream in(err);
-    for (std::string l; std::getline(in, l);) v.push_back(l);
-    return v;
-  }
-};
-
-std::string scratch(const std::string& name) {
-  return (fs::temp_directory_path() / ("baucua_window_" + std::to_string(::getpid()) + "_" + name)).string();
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-// For ASan builds (the sanitizer options are ignored otherwise): X11 and
-// D-Bus leave a few blocks at exit by design; they are named by library,
-// so that a leak made by the game's own code, even through SDL, still
-// fails.
-constexpr const char* kSystemLeaks =
-    "leak:libX11.so\n"
-    "leak:libxcb.so\n"
-    "leak:libdbus-1.so\n";
-
-// Mesa's software GL driver, loaded by SDL's X11 code with dlopen, is
-// unloaded again before the leak check, which then can neither name its
-// blocks nor see its globals that still hold them. Preloading it keeps it
-// mapped until the end. ASan's runtime has to come first in LD_PRELOAD.
-std::string keepGlDriverLoaded() {
-  std::ifstream maps("/proc/self/maps");
-  std::string runtime;
-  for (std::string line; runtime.empty() && std::getline(maps, line);)
-    if (const size_t at = line.find('/'); at != std::string::npos && line.find("/libasan.so", at) != std::string::npos)
-      runtime = line.substr(at);
-  if (runtime.empty()) return {};
-  for (const char* dir : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"})
-    if (fs::exists(std::string(dir) + "/swrast_dri.so"))
-      return "LD_PRELOAD='" + runtime + " " + dir + "/swrast_dri.so'";
-  return {};
-}
-
-// Runs the game with `env` (env(1) words: "-u NAME" or "NAME=VALUE") and
-// `args`; standard output is dropped. The sound goes to SDL's dummy device
-// unless `dummyAudio` is false.
-Outcome run(const std::string& env, const std::string& args, bool dummyAudio = true) {
-  static const std::string sanitizer = [] {
-    const std::string path = scratch("lsan.supp");
-    std::ofstream(path) << kSystemLeaks;
-    return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
-  }();
-  const std::string errPath = scratch("err.txt");
-  // The window's default journal goes to a data folder of the test's own.
-  const std::string cmd = "env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + env + " XDG_DATA_HOME=" + scratch("data") + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
-                          BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
-  const int raw = std::system(cmd.c_str());
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  o.err = slurp(errPath);
-  fs::remove(errPath);
-  return o;
-}
-
 TEST(Window, BadStartsEndWithOneLineAndStatus2) {
   struct Case {
     const char* args;
@@ -239,60 +166,6 @@ TEST(Window, BadStartsEndWithOneLineAndStatus2) {
   }
 }
 
-// An X server of our own on a free display, for the life of the object.
-class PrivateX {
- public:
-  PrivateX() {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path ? path : "");
-    for (std::string dir; std::getline(dirs, dir, ':');)
-      if (!dir.empty() && ::access((dir + "/Xvfb").c_str(), X_OK) == 0) {
-        binary_ = dir + "/Xvfb";
-        break;
-      }
-    if (binary_.empty()) return;
-    int fds[2];
-    if (::pipe(fds) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::close(fds[0]);
-      const std::string fd = std::to_string(fds[1]);
-      ::freopen("/dev/null", "w", stderr);
-      ::freopen("/dev/null", "w", stdout);
-      // -displayfd: the server picks a free display and writes its number
-      // once it accepts connections.
-      ::execl(binary_.c_str(), "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1080x1920x24", "-nolisten", "tcp",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (pid_ > 0 && ::poll(&p, 1, 20000) > 0) {
-      char c;
-      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
-      number += c;
-    }
-    ::close(fds[0]);
-    if (!number.empty()) display_ = ":" + number;
-  }
-  ~PrivateX() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGTERM);
-      ::waitpid(pid_, nullptr, 0);
-    }
-  }
-  PrivateX(const PrivateX&) = delete;
-  PrivateX& operator=(const PrivateX&) = delete;
-
-  bool installed() const { return !binary_.empty(); }
-  const std::string& display() const { return display_; }
-
- private:
-  std::string binary_;
-  std::string display_;
-  pid_t pid_ = -1;
-};
 
 struct Image {
   int w = 0, h = 0;
@@ -328,11 +201,6 @@ struct Image {
   }
 };
 
-#define NEED_X(x)                                                              \
-  if (!(x).installed()) GTEST_SKIP() << "no Xvfb on PATH (package xvfb)"; \
-  ASSERT_FALSE((x).display().empty()) << "Xvfb did not start"
-
-std::string display(const PrivateX& x) { return "DISPLAY=" + x.display(); }
 
 TEST(Window, EverySceneDrawsAFullPictureAndAScriptedPressOpensTheBowl) {
   PrivateX x;

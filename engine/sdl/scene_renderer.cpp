@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <numeric>
 
+#include "engine/sdl/quit_signal.h"
+#include "engine/sdl/raster_worker.h"
+
 namespace engine::sdl {
 namespace {
 
@@ -17,6 +20,8 @@ constexpr double kSettleSeconds = 0.2;
 // A picture keeps at most this many sizes (more appear only while its
 // object's scale animates); the least recently used goes first.
 constexpr size_t kMaxSizesPerPicture = 4;
+// Worker processes for pictures from outside, at most.
+constexpr unsigned kMaxWorkers = 4;
 
 SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
   if (!s) return nullptr;
@@ -47,13 +52,16 @@ SceneRenderer::~SceneRenderer() {
   if (bold_) TTF_CloseFont(bold_);
 }
 
-void SceneRenderer::addPicture(std::string stem, std::string svg) {
+void SceneRenderer::addPicture(std::string stem, std::string svg, std::string outsidePath) {
+  if (!outsidePath.empty() && !sandbox_)
+    sandbox_ = std::make_unique<RasterSandbox>(std::vector<std::string>{"/proc/self/exe", kRasterWorkerFlag});
   for (Picture& p : pictures_)
     if (p.stem == stem) {
       p.svg = std::move(svg);
+      p.outsidePath = std::move(outsidePath);
       return;
     }
-  pictures_.push_back(Picture{std::move(stem), std::move(svg), {}, false});
+  pictures_.push_back(Picture{std::move(stem), std::move(svg), std::move(outsidePath), {}, false});
   byWorldPicture_.clear();
 }
 
@@ -81,6 +89,8 @@ bool SceneRenderer::openFonts(const std::string& regular, const std::string& bol
 
 void SceneRenderer::attach(SDL_Renderer* renderer) {
   renderer_ = renderer;
+  // A quit while waiting on a worker ends the wait (see runJobs).
+  watchQuitSignals();
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) != 0) return;
   if (info.max_texture_width > 0 && info.max_texture_height > 0)
@@ -101,7 +111,7 @@ int SceneRenderer::pictureIndex(const World& world, engine::Picture p) {
       if (pictures_[i].stem == stem) index = int(i);
     if (index < 0 && source_)
       if (std::string svg = source_(stem); !svg.empty()) {
-        pictures_.push_back(Picture{std::string(stem), std::move(svg), {}, false});
+        pictures_.push_back(Picture{std::string(stem), std::move(svg), {}, {}, false});  // made here: our own
         index = int(pictures_.size()) - 1;
       }
     if (index < 0) warn_("no picture \"" + std::string(stem) + "\" was loaded; it draws as nothing");
@@ -156,7 +166,10 @@ void SceneRenderer::collectMissing(const World& world, const View& v, std::vecto
   });
 }
 
-void SceneRenderer::rasterise(std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs) {
+size_t SceneRenderer::makeJobs(std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs) {
+  const auto own = std::stable_partition(wanted.begin(), wanted.end(), [&](const Wanted& w) {
+    return pictures_[size_t(w.picture)].outsidePath.empty();
+  });
   jobs.resize(wanted.size());
   for (size_t i = 0; i < wanted.size(); ++i) {
     jobs[i] = RasterJob{};
@@ -165,12 +178,24 @@ void SceneRenderer::rasterise(std::vector<Wanted>& wanted, std::vector<RasterJob
     jobs[i].height = wanted[i].height;
     jobs[i].format = format_;
   }
-  rasteriseAll(jobs, threads_);
+  return size_t(own - wanted.begin());
+}
+
+void SceneRenderer::runJobs(std::span<RasterJob> jobs, size_t own) {
+  rasteriseAll(jobs.first(own), threads_);
+  if (own < jobs.size() && sandbox_)
+    sandbox_->rasteriseAll(jobs.subspan(own), std::min(kMaxWorkers, threads_ + 1), quitSignalled);
 }
 
 void SceneRenderer::adopt(const std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs, double now) {
   for (size_t i = 0; i < wanted.size() && i < jobs.size(); ++i) {
     Picture& pic = pictures_[size_t(wanted[i].picture)];
+    if (jobs[i].failure == RasterJob::Failure::kStopped) continue;  // the game is quitting
+    if (!jobs[i].result && !pic.outsidePath.empty()) {
+      if (failure_.empty()) failure_ = "cannot draw picture " + pic.outsidePath + " (" + jobs[i].error + ")";
+      pic.failed = true;
+      continue;
+    }
     SDL_Surface* surface = std::exchange(jobs[i].result, nullptr);
     SDL_Texture* texture = toTexture(renderer_, surface);
     if (!texture) {
@@ -198,13 +223,8 @@ void SceneRenderer::prefetch(const World& world, int pixelWidth, int pixelHeight
   if (prefetcher_.joinable()) return;
   const View v = View::fit(pixelWidth, pixelHeight, worldWidth_, worldHeight_);
   collectMissing(world, v, prefetchWanted_, 0);
-  prefetchJobs_.resize(prefetchWanted_.size());
-  for (size_t i = 0; i < prefetchWanted_.size(); ++i) {
-    prefetchJobs_[i].svg = pictures_[size_t(prefetchWanted_[i].picture)].svg;
-    prefetchJobs_[i].width = prefetchWanted_[i].width;
-    prefetchJobs_[i].height = prefetchWanted_[i].height;
-  }
-  prefetcher_ = std::thread([this] { rasteriseAll(prefetchJobs_, threads_); });
+  prefetchOwn_ = makeJobs(prefetchWanted_, prefetchJobs_);
+  prefetcher_ = std::thread([this] { runJobs(prefetchJobs_, prefetchOwn_); });
 }
 
 const SceneRenderer::LabelTexture* SceneRenderer::labelTexture(const Label& label, int pixelHeight, int maxWidth,
@@ -302,7 +322,7 @@ void SceneRenderer::draw(const World& world, double now) {
   }
   collectMissing(world, view_, missing_, now);
   if (!missing_.empty()) {
-    rasterise(missing_, jobs_);
+    runJobs(jobs_, makeJobs(missing_, jobs_));
     adopt(missing_, jobs_, now);
   }
 

@@ -4,11 +4,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "engine/sdl/raster_sandbox.h"
 #include "engine/sdl/svg_raster.h"
 #include "engine/sdl/view.h"
 #include "engine/world.h"
@@ -44,7 +47,10 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // The SVG text of the picture with this stem. Not after prefetch().
-  void addPicture(std::string stem, std::string svg);
+  // With `outsidePath` (the file it came from, outside our shipped
+  // assets), the picture is rasterised in worker processes (RasterSandbox),
+  // and a failure to draw it is fatal: failure() names the file.
+  void addPicture(std::string stem, std::string svg, std::string outsidePath = {});
   // Opens the label fonts (TrueType files; TTF_Init must have run). On
   // failure returns false and sets `error` to one line naming the file.
   bool openFonts(const std::string& regular, const std::string& bold, std::string& error);
@@ -74,6 +80,10 @@ class SceneRenderer {
   double quadArea() const { return quadArea_; }
   // Pictures rasterised so far (every size counts).
   int rasterised() const { return rasterised_; }
+  // One line on the first picture from outside that could not be drawn
+  // (it did not parse, or crashed or hung the rasteriser), naming its
+  // file; empty while there is none. The caller should end then.
+  const std::string& failure() const { return failure_; }
 
  private:
   struct Raster {
@@ -86,6 +96,7 @@ class SceneRenderer {
   struct Picture {
     std::string stem;
     std::string svg;
+    std::string outsidePath;  // empty for our own
     std::vector<Raster> rasters;
     bool failed = false;  // reported once
   };
@@ -113,7 +124,10 @@ class SceneRenderer {
   bool wanted(const World& world, const Object& o, const View& v, Wanted& w);
   // The pictures drawn on view v that have no texture yet (with a renderer).
   void collectMissing(const World& world, const View& v, std::vector<Wanted>& out, double now);
-  void rasterise(std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs);
+  // Orders `wanted` our own pictures first and makes a job for each;
+  // returns how many are our own.
+  size_t makeJobs(std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs);
+  void runJobs(std::span<RasterJob> jobs, size_t own);
   void adopt(const std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs, double now);
   Raster* findRaster(int picture, int width, int height, double now);
   const LabelTexture* labelTexture(const Label& label, int pixelHeight, int maxWidth, double now);
@@ -129,6 +143,7 @@ class SceneRenderer {
   int maxTexture_ = 4096;
   unsigned threads_ = 1;
   uint32_t format_ = RasterJob::kArgb8888;  // of the rasters, as the renderer likes it
+  std::unique_ptr<RasterSandbox> sandbox_;  // made with the first picture from outside
 
   View view_;
   uint32_t viewGeneration_ = 0;
@@ -146,10 +161,12 @@ class SceneRenderer {
   std::thread prefetcher_;
   std::vector<Wanted> prefetchWanted_;
   std::vector<RasterJob> prefetchJobs_;
+  size_t prefetchOwn_ = 0;
 
   int sprites_ = 0;
   double quadArea_ = 0;
   int rasterised_ = 0;
+  std::string failure_;
 };
 
 }  // namespace engine::sdl

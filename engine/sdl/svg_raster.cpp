@@ -19,8 +19,8 @@ namespace {
 // A strip is worth its own parse from about this many pixels on; the parse
 // of a large document costs about what filling 30 000 pixels does.
 constexpr long kStripPixels = 250'000;
-constexpr int kMaxStrips = 8;  // more gives visible seams in nanosvg's anti-aliasing
-constexpr int kMinStripRows = 64;
+constexpr int kMaxStrips = 8;
+constexpr int kMinStripColumns = 64;
 
 // The value of attribute `name` in the tag text, or empty.
 std::string_view attribute(std::string_view tag, std::string_view name) {
@@ -70,9 +70,35 @@ bool rootTag(std::string_view svg, size_t& begin, size_t& end) {
   return false;
 }
 
+// Whether the root element's own width and height come out positive in
+// nanosvg: each is a positive length, or absent (or zero, or a percentage)
+// with a view box of positive size to fall back on. SDL_image leaks the
+// parsed document of a picture without one, so such a picture is refused
+// before it is parsed (it would not draw anyway).
+bool hasSize(std::string_view svg) {
+  size_t begin = 0, end = 0;
+  if (!rootTag(svg, begin, end)) return false;
+  const std::string_view tag = svg.substr(begin, end - begin);
+  double vx = 0, vy = 0, vw = 0, vh = 0;
+  if (const std::string_view box = attribute(tag, "viewBox"); !box.empty()) {
+    std::string b(box);
+    std::replace(b.begin(), b.end(), ',', ' ');
+    if (std::sscanf(b.c_str(), "%lf %lf %lf %lf", &vx, &vy, &vw, &vh) != 4) vw = vh = 0;
+  }
+  auto positive = [&](const char* name, double fallback) {
+    const std::string value(attribute(tag, name));
+    char* end = nullptr;
+    const double d = std::strtod(value.c_str(), &end);
+    if (end == value.c_str() || d == 0 || std::string_view(end).find('%') != std::string_view::npos)
+      return fallback > 0;
+    return d > 0;
+  };
+  return positive("width", vw) && positive("height", vh);
+}
+
 struct Strip {
   size_t job;
-  int top, bottom;
+  int left, right;  // columns
   long pixels;
 };
 
@@ -86,13 +112,13 @@ SDL_Surface* load(std::string_view text, int width, int height) {
   return s;
 }
 
-// Copies all of `src` into `dst` from row `top` on; both are 32-bit.
+// Copies all of `src` into `dst` from column `left` on; both are 32-bit.
 // IMG_LoadSizedSVG_RW gives ABGR8888 (RGBA32), so the usual change of
 // format only swaps the red and blue bytes.
-bool copyRows(const SDL_Surface* src, SDL_Surface* dst, int top) {
+bool copyColumns(const SDL_Surface* src, SDL_Surface* dst, int left) {
   const Uint32 from = src->format->format, to = dst->format->format;
-  if (src->w != dst->w || top + src->h > dst->h) return false;
-  char* out = static_cast<char*>(dst->pixels) + long(top) * dst->pitch;
+  if (src->h != dst->h || left < 0 || left + src->w > dst->w) return false;
+  char* out = static_cast<char*>(dst->pixels) + long(left) * 4;
   const char* in = static_cast<const char*>(src->pixels);
   if (from == to) {
     for (int y = 0; y < src->h; ++y)
@@ -118,8 +144,8 @@ bool copyRows(const SDL_Surface* src, SDL_Surface* dst, int top) {
 // Renders one strip of a job (or all of it) into the job's result.
 void runStrip(RasterJob& job, const Strip& s, bool whole, std::atomic<bool>& failed, std::string& error) {
   SDL_Surface* part = whole ? load(job.svg, job.width, job.height)
-                            : load(svgStrip(job.svg, job.width, job.height, s.top, s.bottom), job.width,
-                                   s.bottom - s.top);
+                            : load(svgColumns(job.svg, job.width, job.height, s.left, s.right), s.right - s.left,
+                                   job.height);
   bool ok = part != nullptr;
   if (ok && whole) {
     // The whole document keeps its aspect ratio, so it may come out smaller.
@@ -127,10 +153,10 @@ void runStrip(RasterJob& job, const Strip& s, bool whole, std::atomic<bool>& fai
       job.result = std::exchange(part, nullptr);
     } else {
       job.result = SDL_CreateRGBSurfaceWithFormat(0, part->w, part->h, 32, job.format);
-      ok = job.result && copyRows(part, job.result, 0);
+      ok = job.result && copyColumns(part, job.result, 0);
     }
   } else if (ok) {
-    ok = part->h == s.bottom - s.top && copyRows(part, job.result, s.top);
+    ok = part->w == s.right - s.left && copyColumns(part, job.result, s.left);
   }
   if (!ok && !failed.exchange(true)) error = part ? "the picture came out at another size or format" : SDL_GetError();
   SDL_FreeSurface(part);
@@ -138,9 +164,9 @@ void runStrip(RasterJob& job, const Strip& s, bool whole, std::atomic<bool>& fai
 
 }  // namespace
 
-std::string svgStrip(std::string_view svg, int width, int height, int top, int bottom) {
+std::string svgColumns(std::string_view svg, int width, int height, int left, int right) {
   size_t begin = 0, end = 0;
-  if (width <= 0 || height <= 0 || top < 0 || bottom > height || top >= bottom || !rootTag(svg, begin, end)) return {};
+  if (width <= 0 || height <= 0 || left < 0 || right > width || left >= right || !rootTag(svg, begin, end)) return {};
   const std::string_view tag = svg.substr(begin, end - begin);
   double vx = 0, vy = 0, vw = 0, vh = 0;
   if (const std::string_view box = attribute(tag, "viewBox"); !box.empty()) {
@@ -171,35 +197,50 @@ std::string svgStrip(std::string_view svg, int width, int height, int top, int b
   }
   char size[200];
   std::snprintf(size, sizeof size,
-                " width=\"%d\" height=\"%d\" viewBox=\"%.10g %.10g %.10g %.10g\" preserveAspectRatio=\"none\"", width,
-                bottom - top, vx, vy + vh * top / height, vw, vh * (bottom - top) / height);
+                " width=\"%d\" height=\"%d\" viewBox=\"%.10g %.10g %.10g %.10g\" preserveAspectRatio=\"none\"",
+                right - left, height, vx + vw * left / width, vy, vw * (right - left) / width, vh);
   std::string out;
   out.reserve(svg.size() + 128);
   out.append(svg.substr(0, begin)).append(root).append(size).append(svg.substr(end));
   return out;
 }
 
+namespace {
+
+// Resets the job and says how many strips it is cut into (0: refused, with
+// its error set), making its result surface when more than one.
+int plan(RasterJob& job, unsigned threads) {
+  job.result = nullptr;
+  job.error.clear();
+  job.pieces = 0;
+  job.failure = RasterJob::Failure::kNone;
+  if (job.width <= 0 || job.height <= 0 || !hasSize(job.svg)) {
+    job.error = job.width <= 0 || job.height <= 0
+                    ? "no size"
+                    : "its root <svg> element is cut short or has no positive width and height or viewBox";
+    job.failure = RasterJob::Failure::kPicture;
+    return 0;
+  }
+  const long area = long(job.width) * job.height;
+  // Strips pay for their extra parses only on threads of their own.
+  int n = threads == 0 ? 1 : int(std::clamp(area / kStripPixels, 1L, long(kMaxStrips)));
+  n = std::max(1, std::min(n, job.width / kMinStripColumns));
+  if (n > 1 && !svgColumns(job.svg, job.width, job.height, 0, job.width / n).empty())
+    job.result = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, job.format);
+  return job.pieces = job.result ? n : 1;
+}
+
+}  // namespace
+
 void rasteriseAll(std::span<RasterJob> jobs, unsigned threads) {
   std::vector<Strip> strips;
   std::vector<char> whole(jobs.size(), 1);
   for (size_t j = 0; j < jobs.size(); ++j) {
-    RasterJob& job = jobs[j];
-    job.result = nullptr;
-    job.error.clear();
-    if (job.width <= 0 || job.height <= 0) {
-      job.error = "no size";
-      continue;
-    }
-    const long area = long(job.width) * job.height;
-    int n = int(std::clamp(area / kStripPixels, 1L, long(kMaxStrips)));
-    n = std::max(1, std::min(n, job.height / kMinStripRows));
-    if (n > 1 && !svgStrip(job.svg, job.width, job.height, 0, job.height / n).empty())
-      job.result = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, job.format);
-    if (!job.result) n = 1;
+    const int n = plan(jobs[j], threads);
     whole[j] = n == 1;
     for (int k = 0; k < n; ++k) {
-      const int top = job.height * k / n, bottom = job.height * (k + 1) / n;
-      strips.push_back({j, top, bottom, long(job.width) * (bottom - top)});
+      const int left = jobs[j].width * k / n, right = jobs[j].width * (k + 1) / n;
+      strips.push_back({j, left, right, long(jobs[j].height) * (right - left)});
     }
   }
   // Largest first, so that the last to finish are short.
@@ -226,6 +267,7 @@ void rasteriseAll(std::span<RasterJob> jobs, unsigned threads) {
       SDL_FreeSurface(jobs[j].result);
       jobs[j].result = nullptr;
       jobs[j].error = errors[j].empty() ? "cannot rasterise" : errors[j];
+      jobs[j].failure = RasterJob::Failure::kPicture;
     }
 }
 
