@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bet_board/kept_table.h"
+#include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -23,9 +24,11 @@ inline constexpr const char* kSceneGamePlay = "GamePlay";
 inline constexpr std::array<const char*, 3> kSceneNames{kMenuScene, kScene2019, kSceneGamePlay};
 
 // Registers "MenuScene", "20192020" and "GamePlay" and their clips. The
-// bet panel of "20192020" plays on `table`; without one, on a fresh table
-// kept nowhere.
-void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nullptr);
+// bet panel of "20192020" plays on `table` (without one, on a fresh table
+// kept nowhere) and tells each settlement to `settled`; the game tables
+// tell their fair rounds to `fair` (the journal).
+void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nullptr, FairEvents fair = {},
+               std::function<void(const bets::Settlement&)> settled = {});
 
 bool isSceneName(std::string_view name);
 

@@ -25,6 +25,8 @@ namespace baucua::app {
 
 // The picture folder when --assets is not given.
 const char* defaultAssetDir();
+// The window's journal of fair rounds when --journal is not given:
+// journal.jsonl in the game's data folder (SDL_GetPrefPath), made if need be.
 
 class Shell {
  public:
@@ -49,7 +51,8 @@ class Shell {
  private:
   bool fail(const std::string& line, int status = 2);
   bool checkOptions();
-  std::shared_ptr<bets::KeptTable> keptTable(bool timed);
+  std::string stateDir();
+  std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir);
   bool openRenderer(const struct Assets& assets);
   void openSound();
   void pressAt(float px, float py);
@@ -70,6 +73,7 @@ class Shell {
   std::unique_ptr<engine::sdl::SceneRenderer> scene_;
   std::unique_ptr<engine::sdl::MixerAudio> audio_;
   bool ttf_ = false;
+  bool textInput_ = false;  // the window takes typed text (a field is being edited)
 
   engine::sdl::Input events_;
   FrameInput input_;

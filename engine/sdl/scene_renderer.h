@@ -55,6 +55,9 @@ class SceneRenderer {
   // failure returns false and sets `error` to one line naming the file.
   bool openFonts(const std::string& regular, const std::string& bold, std::string& error);
   void setLetterbox(uint8_t r, uint8_t g, uint8_t b) { letterbox_[0] = r, letterbox_[1] = g, letterbox_[2] = b; }
+  // Pictures made on demand: asked for the SVG text of a stem that no
+  // addPicture gave, once per stem; "" when there is none.
+  void setPictureSource(std::function<std::string(std::string_view stem)> source) { source_ = std::move(source); }
   // Where a picture that cannot be drawn is reported, once per picture
   // (default: standard error).
   void setWarningSink(std::function<void(std::string_view)> sink) { warn_ = std::move(sink); }
@@ -132,6 +135,7 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_ = nullptr;
   std::function<void(std::string_view)> warn_;
+  std::function<std::string(std::string_view)> source_;
   float worldWidth_, worldHeight_;
   uint8_t letterbox_[3] = {0x3a, 0x08, 0x0c};
   _TTF_Font* regular_ = nullptr;
