@@ -8,6 +8,7 @@
 #include "app/controls.h"
 #include "app/decorations.h"
 #include "app/fair_view.h"
+#include "bet_panel/bet_panel_ctrl.h"
 #include "app/result_panel.h"
 #include "app/scene_kit.h"
 #include "app/sound_synth.h"

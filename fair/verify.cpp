@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bet_board/round_json.h"
 #include "fair/encoding.h"
 #include "fair/round.h"
 
@@ -84,11 +85,20 @@ std::string facesText(const Faces& f) {
 
 std::string animalsText(const std::vector<std::string>& a) { return a[0] + " " + a[1] + " " + a[2]; }
 
-// Checks of the optional members a round line may carry beyond the outcome
-// (such as "bets" and "payouts"), against the faces that follow from the
-// chain. Each problem found is appended to problems. None are defined yet.
+// Checks of the optional members a round line may carry beyond the outcome,
+// against the faces that follow from the chain: the stakes of a bet board
+// ("bets") and what they paid ("payouts"), which come together. Each
+// problem found is appended to problems.
 void checkRoundExtras(const json& line, const Faces& faces, std::vector<std::string>& problems) {
-  (void)line, (void)faces, (void)problems;
+  const bool bets = line.contains("bets"), payouts = line.contains("payouts");
+  if (!bets && !payouts) return;
+  if (bets != payouts) {
+    problems.push_back(std::string("it has \"") + (bets ? "bets" : "payouts") + "\" without \"" +
+                       (bets ? "payouts" : "bets") + "\"");
+    return;
+  }
+  if (const std::string why = bets::checkPayouts(line["bets"], faces, line["payouts"]); !why.empty())
+    problems.push_back("its payouts do not follow from its bets and faces: " + why);
 }
 
 class Verifier {

@@ -129,7 +129,7 @@ struct GameWorld {
   // must outlive the world, which ends its table when it goes.
   explicit GameWorld(std::vector<int> faces = {}, FairEvents fair = {}) : random(std::move(faces)) {
     world.setErrorSink([this](std::string_view e) { errors.emplace_back(e); });
-    app::addScenes(world, std::move(fair));
+    app::addScenes(world, nullptr, std::move(fair));
   }
 
   void load(const char* scene) { world.loadScene(scene); }

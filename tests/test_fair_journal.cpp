@@ -6,6 +6,8 @@
 
 #include <regex>
 
+#include "bet_board/round_json.h"
+#include "bet_board/settlement.h"
 #include "fair/encoding.h"
 #include "fair/journal.h"
 #include "fair/journal_lines.h"
@@ -184,9 +186,17 @@ TEST(FairJournal, AJournalThatCannotBeWrittenWarnsOnceAndTurnsOff) {
   }
 }
 
+// The bets and payouts a bet board journals with a round: An stakes 50 on
+// the fish and 20 on the deer, Binh 30 on the fish.
+json boardExtra(const Faces& faces) {
+  const std::vector<baucua::bets::PlayerStakes> stakes{{"An", {{3, 50}, {5, 20}}}, {"Binh", {{3, 30}}}};
+  const baucua::bets::Settlement s = baucua::bets::settle(stakes, faces);
+  return {{"bets", baucua::bets::betsJson(s)}, {"payouts", baucua::bets::payoutsJson(s)}};
+}
+
 // A journal of two tables, as the game writes it: table A with rounds 1..4
-// opened and round 5 left unopened (lines 1..6), table B with rounds 1..3
-// (lines 7..10).
+// opened and round 5 left unopened (lines 1..6), table B, a bet board,
+// with rounds 1..3 (lines 7..10) and their bets and payouts.
 std::vector<json> genuineJournal(const fs::path& dir) {
   auto random = engine::makeSystemRandom();
   Table table(*random);
@@ -205,7 +215,8 @@ std::vector<json> genuineJournal(const fs::path& dir) {
     w.table("20192020", table.commitment());
     for (int k = 1; k <= 3; ++k) {
       table.draw();
-      w.round(*table.reveal());
+      const Reveal r = *table.reveal();
+      w.round(r, boardExtra(r.faces));
     }
   }
   std::vector<json> lines;
@@ -284,6 +295,12 @@ TEST(FairVerify, TamperedJournalsNameTheLineAndRound) {
       {"a missing field", [](std::vector<json>& l) { l[1].erase("seed"); }, 2, {"line 2: missing field \"seed\""}},
       {"an ill-typed field", [](std::vector<json>& l) { l[6]["length"] = "1000"; }, 2, {"line 7: field \"length\" must be"}},
       {"another version", [](std::vector<json>& l) { l[9]["v"] = 2; }, 2, {"line 10: field \"v\" must be 1"}},
+      {"a payout", [](std::vector<json>& l) { l[7]["payouts"]["Binh"] = l[7]["payouts"]["Binh"].get<int>() + 30; }, 1,
+       {"line 8: round 1: its payouts do not follow from its bets and faces: the payout of Binh is"}},
+      {"a stake", [](std::vector<json>& l) { l[8]["bets"][0]["amount"] = 500; }, 1,
+       {"line 9: round 2: its payouts do not follow from its bets and faces: the payout of An is"}},
+      {"bets without payouts", [](std::vector<json>& l) { l[9].erase("payouts"); }, 1,
+       {"line 10: round 3: it has \"bets\" without \"payouts\""}},
   };
   for (const Case& c : cases) {
     std::vector<json> lines = genuine;

@@ -71,8 +71,34 @@ def round_problems(commitment, k, seed, player_seed, faces, animals):
 
 
 def check_round_extras(line, faces, problems):
-    """Checks of optional members beyond the outcome ("bets", "payouts").
-    None are defined yet; append each problem found to problems."""
+    """Checks of optional members beyond the outcome: the stakes of a bet
+    board ("bets") and what they paid ("payouts"), against the faces that
+    follow. A stake of x on an animal that m of the three dice show pays
+    m * x when m >= 1 and loses x when m = 0. Appends each problem found."""
+    if "bets" not in line and "payouts" not in line:
+        return
+    if ("bets" in line) != ("payouts" in line):
+        have, lack = ("bets", "payouts") if "bets" in line else ("payouts", "bets")
+        problems.append(f'it has "{have}" without "{lack}"')
+        return
+    bets, payouts = line["bets"], line["payouts"]
+    if not isinstance(bets, list) or not isinstance(payouts, dict):
+        problems.append('its payouts do not follow from its bets and faces: "bets" must be a list and "payouts" an object')
+        return
+    due = {}
+    for i, b in enumerate(bets, 1):
+        ok = isinstance(b, dict) and isinstance(b.get("player"), str) and b.get("animal") in ANIMALS
+        amount = b.get("amount") if isinstance(b, dict) else None
+        if not ok or not isinstance(amount, int) or isinstance(amount, bool) or amount <= 0:
+            problems.append(f"its payouts do not follow from its bets and faces: bet {i} is not a player, an animal and a positive whole amount")
+            return
+        m = [ANIMALS[f] for f in faces].count(b["animal"])
+        due[b["player"]] = due.get(b["player"], 0) + (m * amount if m else -amount)
+    for name in list(due) + [n for n in payouts if n not in due]:
+        got, want = payouts.get(name, 0), due.get(name, 0)
+        if not isinstance(got, int) or isinstance(got, bool) or got != want:
+            problems.append(f"its payouts do not follow from its bets and faces: the payout of {name} is {got}, the bets give {want}")
+            return
 
 
 def check_qr(text):
