@@ -43,8 +43,8 @@ void bindKeys(engine::World& world, std::span<const KeyBinding> keys) {
 
 std::string namesInScene(const engine::World& world) {
   std::vector<std::string> seen;
-  world.forEachObject([&](engine::ObjectId, const engine::Object& o) {
-    if (!o.control.empty() && o.onPress && std::find(seen.begin(), seen.end(), o.control) == seen.end())
+  world.forEachObject([&](engine::ObjectId id, const engine::Object& o) {
+    if (!o.control.empty() && o.onPress && world.isShown(id) && std::find(seen.begin(), seen.end(), o.control) == seen.end())
       seen.push_back(o.control);
   });
   std::string names;

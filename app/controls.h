@@ -16,6 +16,7 @@ inline constexpr const char* kSound = "sound";  // the sound pause
 inline constexpr const char* kBack = "back";    // tables: to the menu
 inline constexpr const char* kFight = "fight";  // menu: to "GamePlay"
 inline constexpr const char* kExit = "exit";    // menu: quit
+inline constexpr const char* kCheck = "check";  // tables: opens and closes the check view of the fair rounds
 
 // The bet panel of "20192020". Seats are "seat1".."seat6", chips
 // "chip10".."chip100" and cells "betBau".."betNai" (see seatControl, chipControl
@@ -53,8 +54,8 @@ std::span<const KeyBinding> boardKeys();
 // Binds the keys in the world's scene being built.
 void bindKeys(engine::World& world, std::span<const KeyBinding> keys);
 
-// The controls bound in the world's active scene, for messages:
-// "play, sound, back".
+// The controls a press finds in the world's active scene (bound and shown),
+// for messages: "play, sound, back".
 std::string namesInScene(const engine::World& world);
 
 }  // namespace baucua::app::control

@@ -7,6 +7,7 @@
 #include "bet_board/round_json.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "dice_table/turn_ctrl.h"
+#include "fair/encoding.h"
 #include "menu/menu_ctrl.h"
 
 namespace baucua::app {
@@ -56,6 +57,25 @@ json boardOf(const engine::World& w) {
   return {{"players", players}, {"current", b.current() + 1}, {"locked", b.locked()}, {"lastPayouts", payouts}};
 }
 
+// The table's fair state: what anyone at the table may know. The seed of
+// a round appears only once the open has revealed it.
+json fairnessOf(const engine::World& w) {
+  json out = nullptr;
+  w.forEachObject([&](engine::ObjectId, const engine::Object& o) {
+    for (const auto& b : o.behaviours)
+      if (const auto* c = dynamic_cast<const TurnCtrl*>(b.get()); c && c->hasFairTable() && out.is_null()) {
+        const fair::Table& t = c->fairTable();
+        const fair::Reveal* r = t.lastRevealed();
+        out = {{"commitment", t.commitment()},
+               {"round", t.round()},
+               {"revealedRound", r ? r->round : 0},
+               {"revealedSeed", r ? json(fair::toHex(r->seed)) : json(nullptr)},
+               {"playerSeed", t.playerSeed()}};
+      }
+  });
+  return out;
+}
+
 }  // namespace
 
 std::string dumpWorld(const engine::World& w) {
@@ -92,6 +112,7 @@ std::string dumpWorld(const engine::World& w) {
               {"bgsoundCount", w.findWithTag(SoundCtrl::kTag).size()},
               {"controller", controllerOf(w)},
               {"board", boardOf(w)},
+              {"fairness", fairnessOf(w)},
               {"objects", objects},
               {"audio", audio}};
   return out.dump();

@@ -6,8 +6,10 @@
 #include "app/bet_panel_layout.h"
 #include "app/excerpt.h"
 #include "app/dump.h"
+#include "app/fair_view.h"
 #include "app/scenes.h"
 #include "app/script_commands.h"
+#include "bet_board/round_json.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "engine/box2d/box2d_contacts.h"
 
@@ -17,11 +19,19 @@ namespace {
 // Slack for comparing accumulated frame times with script and dump times.
 constexpr double kTimeSlack = 1e-9;
 
+fair::JournalWriter openJournal(const GameSetup& s) {
+  if (s.journal.empty()) return {};
+  return fair::JournalWriter(s.journal, [w = s.warnings](const std::string& line) {
+    if (w) w("warning: " + line);
+  });
+}
+
 }  // namespace
 
 Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
            std::function<void(std::string_view)> output, std::function<void(std::string_view)> errors)
     : setup_(std::move(setup)),
+      journal_(openJournal(setup_)),
       contacts_(engine::makeBox2dContacts()),
       world_(random, log),
       output_(std::move(output)),
@@ -34,11 +44,28 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
       errors_(text);
     }
   });
-  addScenes(world_, setup_.table, setup_.scenes);
+  FairEvents events;
+  events.chainStarted = [this](std::string_view scene, std::string_view commitment) {
+    journal_.table(scene, commitment);
+  };
+  // A round opened on the bet board is journaled with its stakes and
+  // payouts once the board has settled it, in the same press; any other
+  // round at once.
+  events.revealed = [this](const fair::Reveal& r) {
+    writePendingRound();
+    if (r.abandoned || !betPanelOf(world_)) journal_.round(r);
+    else pendingRound_ = r;
+  };
+  auto settled = [this](const bets::Settlement& s) {
+    if (!pendingRound_) return;
+    journal_.round(*pendingRound_, {{"bets", bets::betsJson(s)}, {"payouts", bets::payoutsJson(s)}});
+    pendingRound_.reset();
+  };
+  addScenes(world_, setup_.table, std::move(events), std::move(settled), setup_.scenes);
   if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
 }
 
-Game::~Game() = default;
+Game::~Game() { writePendingRound(); }
 
 bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack >= *setup_.endTime; }
 
@@ -72,23 +99,42 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
 }
 
 bool Game::wantsText() const {
+  engine::World& w = const_cast<engine::World&>(world_);
   const BetPanelCtrl* p = betPanelOf(world_);
-  return p && p->editing();
+  return (p && p->editing()) || editingFairView(w);
 }
 
-// While a name is being edited, keys and text go to it, not to the
-// controls they are bound to. A frame's text goes in before its keys, so
-// typing and then Backspace within one frame ends as typed.
+void Game::writePendingRound() {
+  if (pendingRound_) journal_.round(*pendingRound_);
+  pendingRound_.reset();
+}
+
+// While a text field is being edited (the player seed, or a player's name)
+// it takes the typed text and the keys, not the controls they are bound
+// to. A frame's text goes in before its keys, so typing and then Backspace
+// within one frame ends as typed.
 void Game::queueInput(const FrameInput& input) {
   BetPanelCtrl* editor = betPanelOf(world_);
   if (editor && !editor->editing()) editor = nullptr;
-  if (editor && !input.text.empty()) world_.guarded("typing", [&] { editor->typeText(input.text); });
-  for (engine::Key key : input.keys) {
-    if (editor && editor->editing()) {
-      world_.guarded("typing", [&] { editor->editKey(key); });
-      continue;
+  if (FairView* field = editingFairView(world_)) {
+    field->type(input.text);
+    for (engine::Key key : input.keys) {
+      if (key == engine::Key::Backspace) field->backspace();
+      if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) field->commit();
+      if (key == engine::Key::Escape || key == engine::Key::Back) field->cancel();
     }
-    if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+  } else if (editor) {
+    if (!input.text.empty()) world_.guarded("typing", [&] { editor->typeText(input.text); });
+    for (engine::Key key : input.keys) {
+      if (editor->editing()) {
+        world_.guarded("typing", [&] { editor->editKey(key); });
+        continue;
+      }
+      if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+    }
+  } else {
+    for (engine::Key key : input.keys)
+      if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
   }
   for (const std::string& c : input.presses) world_.queuePress(c);
 }
@@ -98,6 +144,7 @@ Frame Game::step(double dt, const FrameInput& input) {
   if (!queueScript(world_.time() + dt, f)) return f;
   queueInput(input);
   world_.step(dt);
+  writePendingRound();  // before the frame shows the open
   if (!failure_.empty()) {
     f.stop = true;
     f.status = 1;

@@ -18,6 +18,7 @@
 #include "engine/input.h"
 #include "engine/random.h"
 #include "engine/world.h"
+#include "fair/journal.h"
 
 namespace baucua::app {
 
@@ -33,6 +34,10 @@ struct GameSetup {
   bool stopOnFailure = true;
   // The table the bet panel plays on; none: a fresh one kept nowhere.
   std::shared_ptr<bets::KeptTable> table;
+  // The journal of fair rounds (appended); empty: none. A journal that
+  // cannot be written is told once to `warnings` and play goes on.
+  std::string journal;
+  std::function<void(std::string_view)> warnings;
   SceneOptions scenes;  // what the platform's scenes leave out
 };
 
@@ -76,9 +81,11 @@ class Game {
   // The run is over: the final dump, if asked for.
   void finish();
 
-  // Whether typing is wanted now (a player's name is being edited): the
-  // window then turns text input on.
+  // Whether typing is wanted now (a player's name or the player seed is
+  // being edited): the window then turns text input on.
   bool wantsText() const;
+  // Whether the journal is being written.
+  bool journalOn() const { return journal_.isOn(); }
 
   engine::World& world() { return world_; }
   const engine::World& world() const { return world_; }
@@ -87,13 +94,16 @@ class Game {
   bool queueScript(double frameEnd, Frame& frame);
   void queueInput(const FrameInput& input);
   bool timeUp() const;
+  void writePendingRound();
 
   GameSetup setup_;
+  fair::JournalWriter journal_;                    // outlives the world: a table's end is journaled
   std::unique_ptr<engine::ContactHook> contacts_;  // outlives the world
   engine::World world_;
   std::function<void(std::string_view)> output_;
   std::function<void(std::string_view)> errors_;
   std::string failure_;
+  std::optional<fair::Reveal> pendingRound_;  // revealed on the bet board, waiting for its settlement
   size_t nextEvent_ = 0;
   double nextDump_ = 0;
 };

@@ -8,6 +8,7 @@
 #include "app/shell.h"
 #include "engine/sdl/process_clock.h"
 #include "engine/sdl/raster_worker.h"
+#include "fair/verify.h"
 
 int main(int argc, char** argv) {
   // A process of our own that rasterises pictures from outside, and nothing else.
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
   // Pins the start of the clock in case the process start cannot be read.
   engine::sdl::processMilliseconds();
   using namespace baucua::app;
+  if (argc >= 2 && std::string(argv[1]) == "verify") {
+    if (argc == 3) return baucua::fair::verifyJournal(argv[2], std::cout, std::cerr);
+    std::cerr << "baucua: verify takes one journal file: baucua verify FILE\n";
+    return 2;
+  }
   const Options o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!o.error.empty()) {
     std::cerr << "baucua: " << o.error << "\n";

@@ -114,6 +114,8 @@ void Parser::option(const std::string& a) {
     if (auto s = seconds(a, false, kMaxRunSeconds)) o_.run.dumpEvery = *s;
   } else if (a == "--state-dir") {
     text(o_.run.stateDir);
+  } else if (a == "--journal") {
+    text(o_.run.journal);
   } else if (a == "--assets") {
     text(o_.assets);
   } else if (a == "--screenshot") {
@@ -130,10 +132,12 @@ void Parser::option(const std::string& a) {
 }  // namespace
 
 std::string usage() {
-  return "usage: baucua [--scene NAME] [--script FILE] [--screenshot PNG] [--size WxH] [--assets DIR] [--state-dir DIR]\n"
+  return "usage: baucua [--scene NAME] [--script FILE] [--screenshot PNG] [--size WxH] [--assets DIR]\n"
+         "              [--state-dir DIR] [--journal FILE]\n"
          "       baucua --headless --scene NAME [--script FILE] [--seconds S] [--dt D] [--dump] [--dump-every S]\n"
-         "              [--state-dir DIR]\n"
+         "              [--state-dir DIR] [--journal FILE]\n"
          "       baucua --bench-frames N [--scene NAME] [--size WxH]\n"
+         "       baucua verify JOURNAL     checks every round of a journal of fair rounds\n"
          "scenes: " + quotedSceneNames() + "\n"
          "limits: a run lasts at most 86400 s of world time (script times and --seconds) and\n"
          "        at most 10000000 frames; --dt is at most 1 s; a --dump-every shorter than\n"

@@ -74,9 +74,12 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   if (const std::string why = tooManyFrames(*setup.endTime, opt.dt); !why.empty()) return bad(why);
   setup.dumpEvery = opt.dumpEvery;
   setup.finalDump = opt.dump;
-  if (!opt.stateDir.empty())
-    setup.table = std::make_shared<bets::KeptTable>(
-        opt.stateDir, [&err](std::string_view line) { err << "baucua: " << line << "\n"; });
+  setup.warnings = [&err](std::string_view line) { err << "baucua: " << line << "\n"; };
+  if (!opt.stateDir.empty()) setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, setup.warnings);
+  // The journal goes where it is asked for, or with the table.
+  setup.journal = !opt.journal.empty() ? opt.journal
+                  : opt.stateDir.empty() ? std::string()
+                                         : opt.stateDir + "/" + fair::kJournalFile;
 
   Output output(out);
   Game game(std::move(setup), random, output, [&output](std::string_view dump) { output.line(dump); });

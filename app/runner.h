@@ -23,6 +23,7 @@ struct RunOptions {
   bool dump = false;                 // one dump at the end
   std::optional<double> dumpEvery;   // a dump every S seconds and at the end
   std::string stateDir;              // --state-dir: table.json there; empty: no state kept
+  std::string journal;               // --journal FILE: the fair rounds' journal; empty for none
 };
 
 // Runs and returns the exit status: 0 on success, 2 on bad input. On bad

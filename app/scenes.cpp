@@ -7,6 +7,8 @@
 #include "app/bet_panel_layout.h"
 #include "app/controls.h"
 #include "app/decorations.h"
+#include "app/fair_view.h"
+#include "bet_panel/bet_panel_ctrl.h"
 #include "app/result_panel.h"
 #include "app/scene_kit.h"
 #include "app/sound_synth.h"
@@ -129,12 +131,14 @@ void decorate2019(World& w, const Game2019Ctrl& c, ObjectId back) {
   addOrnament(w, "coin", "deco_coin", {play.x + 2.7f, play.y, 0}, 1.1f, 0);
 }
 
-void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table) {
+void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table, const FairEvents& fair,
+                   const std::function<void(const bets::Settlement&)>& settled) {
   addImage(w, "background", "bg_2019", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
   ObjectId self = w.create("Game2019Ctrl");
   auto& c = w.add<Game2019Ctrl>(self);
+  c.fairEvents = fair;
 
   const Vec3 panelAt{0, -6.3f, 0};
   c.betCanvas = addImage(w, "betCanvas", "bet_board", panelAt, 10.2f, 6.4f, kPanel);
@@ -149,7 +153,9 @@ void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table) {
   c.openBtn = button(w, "openBtn", "btn_open", {0, -1.55f, 0}, 2.1f);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
   addBetPanel(w, c, table);
+  if (BetPanelCtrl* p = betPanelOf(w)) p->onSettled = settled;
   control::bindKeys(w, control::boardKeys());
+  addFairView(w, c, kUi);
   decorate2019(w, c, w.findByName("backBtn"));
 }
 
@@ -165,12 +171,13 @@ void decorateGamePlay(World& w, const GamePlayCtrl& c) {
   addOrnament(w, "coin", "deco_coin", {4.3f, -8.5f, 0}, 1.3f, 0);
 }
 
-void buildGamePlay(World& w) {
+void buildGamePlay(World& w, const FairEvents& fair) {
   addImage(w, "background", "bg_game", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
   ObjectId self = w.create("GamePlayCtrl");
   auto& c = w.add<GamePlayCtrl>(self);
+  c.fairEvents = fair;
 
   const std::array<Vec3, 3> cells{Vec3{-2.0f, 6.3f, 0}, Vec3{0, 6.3f, 0}, Vec3{2.0f, 6.3f, 0}};
   wireTurnCtrl(w, c, {0, 1.7f, 0}, 6.4f, 1.85f, cells, 1.7f, {});
@@ -178,6 +185,7 @@ void buildGamePlay(World& w) {
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -3.4f, 0}, 2.4f);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
+  addFairView(w, c, kUi);
   decorateGamePlay(w, c);
 }
 
@@ -236,6 +244,7 @@ constexpr const char* kFixedStems[] = {
     "btn_open", "btn_shake", "btn_vol_on", "btn_vol_off", "btn_back",
     "menu_play", "menu_fight", "menu_sound_on", "menu_sound_off", "menu_exit",
     "deco_blossom", "deco_coin", "deco_lantern", "walk_crab", "walk_fish", "walk_ga",
+    "btn_check", "check_panel", "seed_field", "seed_field_off",
 };
 
 }  // namespace
@@ -262,11 +271,12 @@ std::string quotedSceneNames() {
   return names;
 }
 
-void addScenes(World& world, std::shared_ptr<bets::KeptTable> table, const SceneOptions& options) {
+void addScenes(World& world, std::shared_ptr<bets::KeptTable> table, FairEvents fair,
+               std::function<void(const bets::Settlement&)> settled, const SceneOptions& options) {
   if (!table) table = std::make_shared<bets::KeptTable>();
   world.addScene(kMenuScene, [options](World& w) { buildMenu(w, options); });
-  world.addScene(kScene2019, [table](World& w) { buildGame2019(w, table); });
-  world.addScene(kSceneGamePlay, buildGamePlay);
+  world.addScene(kScene2019, [table, fair, settled](World& w) { buildGame2019(w, table, fair, settled); });
+  world.addScene(kSceneGamePlay, [fair](World& w) { buildGamePlay(w, fair); });
 }
 
 }  // namespace baucua::app

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "bet_board/kept_table.h"
+#include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -30,10 +31,11 @@ struct SceneOptions {
 };
 
 // Registers "MenuScene", "20192020" and "GamePlay" and their clips. The
-// bet panel of "20192020" plays on `table`; without one, on a fresh table
-// kept nowhere.
-void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nullptr,
-               const SceneOptions& options = {});
+// bet panel of "20192020" plays on `table` (without one, on a fresh table
+// kept nowhere) and tells each settlement to `settled`; the game tables
+// tell their fair rounds to `fair` (the journal).
+void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nullptr, FairEvents fair = {},
+               std::function<void(const bets::Settlement&)> settled = {}, const SceneOptions& options = {});
 
 bool isSceneName(std::string_view name);
 

@@ -6,6 +6,9 @@
 #include "app/board_commands.h"
 #include "app/controls.h"
 #include "app/excerpt.h"
+#include "app/scenes.h"
+#include "dice_table/turn_ctrl.h"
+#include "fair/round.h"
 
 namespace baucua::app {
 namespace {
@@ -20,8 +23,24 @@ std::string press(engine::World& w, const ScriptEvent& e) {
 
 namespace board = board_command;
 
+std::string checkSeed(const ScriptEvent& e) { return fair::playerSeedProblem(e.rest); }
+
+// The player seed of the table in the scene, used from its next draw on.
+std::string seed(engine::World& w, const ScriptEvent& e) {
+  TurnCtrl* table = nullptr;
+  w.forEachObject([&](engine::ObjectId id, const engine::Object&) {
+    if (!table) table = w.behaviour<TurnCtrl>(id);
+  });
+  if (!table)
+    return "a player seed needs a game table (scene \"" + std::string(kScene2019) + "\" or \"" + kSceneGamePlay +
+           "\"), not scene \"" + w.sceneName() + "\"";
+  return table->setPlayerSeed(e.rest);
+}
+
 const ScriptCommand kCommands[] = {
     {"press", "TIME press BUTTON", 1, 1, false, nullptr, press},
+    // TEXT: the rest of the line, up to 64 bytes of UTF-8, maybe empty.
+    {"seed", "TIME seed TEXT", 0, -1, true, checkSeed, seed},
     {"players", "TIME players N", 1, 1, false, board::checkPlayers, board::apply},
     {"bet", "TIME bet PLAYER ANIMAL AMOUNT", 3, 3, false, board::checkBet, board::apply},
     {"undo", "TIME undo PLAYER", 1, 1, false, board::checkSeat, board::apply},

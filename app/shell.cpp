@@ -10,6 +10,7 @@
 
 #include "app/assets.h"
 #include "app/excerpt.h"
+#include "app/fair_view.h"
 #include "app/scenes.h"
 #include "app/sound_synth.h"
 #include "engine/sdl/mixer_audio.h"
@@ -43,6 +44,15 @@ double median(std::vector<double> v) {
 }  // namespace
 
 const char* defaultAssetDir() { return BAUCUA_DEFAULT_ASSETS; }
+
+std::string Shell::stateDir() {
+  if (!options_.run.stateDir.empty()) return options_.run.stateDir;
+  std::string why;
+  std::string dir = engine::sdl::prefPath("", "baucua", why);
+  if (dir.empty())
+    err_ << "baucua: no folder to keep the table and the journal in (" << why << "); using the working folder\n";
+  return dir;
+}
 
 Shell::Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err,
              ShellPlatform platform)
@@ -90,7 +100,12 @@ bool Shell::checkOptions() {
   setup.stopOnFailure = timed || bench_;
   if (timed) setup.endTime = (setup.script.events.empty() ? 0.0 : setup.script.events.back().time) + kScriptTail;
   setup.screenshot = !o.screenshot.empty();
-  setup.table = keptTable(timed || bench_);
+  // The table and the journal live in one folder: --state-dir, or the
+  // user's folder for this program.
+  const std::string dir = stateDir();
+  setup.table = keptTable(timed || bench_, dir);
+  setup.journal = !o.run.journal.empty() ? o.run.journal : dir.empty() ? std::string(fair::kJournalFile) : dir + "/" + fair::kJournalFile;
+  setup.warnings = [this](std::string_view line) { err_ << "baucua: " << line << "\n"; };
   setup.scenes.exitButton = platform_.canQuit;
   game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
                                  [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
@@ -100,14 +115,8 @@ bool Shell::checkOptions() {
 // The table of --state-dir; without it, a person playing keeps theirs in
 // the user's folder for this program, while scripted and measured runs
 // keep none.
-std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed) {
-  std::string dir = options_.run.stateDir;
-  if (dir.empty() && !timed) {
-    std::string why;
-    dir = engine::sdl::prefPath("baucua", "baucua", why);
-    if (dir.empty()) err_ << "baucua: no folder to keep the table in (" << why << "); it lasts until the game closes\n";
-  }
-  if (dir.empty()) return std::make_shared<bets::KeptTable>();
+std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string& dir) {
+  if (dir.empty() || (timed && options_.run.stateDir.empty())) return std::make_shared<bets::KeptTable>();
   return std::make_shared<bets::KeptTable>(dir, [this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
 }
 
@@ -143,6 +152,7 @@ bool Shell::openRenderer(const Assets& assets) {
   scene_ = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
   scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
   scene_->setFillEdges(platform_.fillEdges);
+  scene_->setPictureSource(qrPicture);
   for (const Assets::Picture& p : assets.pictures) scene_->addPicture(p.stem, p.svg, p.outsidePath);
   // Output pixels are window points on most screens; where they are not,
   // the first frame rasterises again at its real size.
@@ -153,6 +163,7 @@ bool Shell::openRenderer(const Assets& assets) {
   if (std::string why; !window_.open(def, why))
     return fail("no display available (" + why + "); use --headless to run without a window");
   scene_->attach(window_.renderer());
+  window_.setTextInput(false);
   if (TTF_Init() != 0) return fail(std::string("cannot start the font library (") + TTF_GetError() + ")");
   ttf_ = true;
   if (std::string why; !scene_->openFonts(assets.fontRegular, assets.fontBold, why)) return fail(why);
@@ -196,10 +207,15 @@ bool Shell::frame(double dt) {
   if (events_.quit) return false;
   input_.clear();
   input_.keys.assign(events_.keys.begin(), events_.keys.end());
+  input_.text = events_.text;
   for (const auto& p : events_.presses) pressAt(p.x, p.y);
   input_.text = events_.text;
 
   const Frame f = game_->step(dt, input_);
+  if (const bool editing = editingFairView(game_->world()) != nullptr; editing != textInput_) {
+    window_.setTextInput(editing);
+    textInput_ = editing;
+  }
   if (f.stop && f.status != 0) return fail(f.error, f.status);
   if (f.stop && !f.screenshot) return false;
   window_.setTextInput(game_->wantsText());

@@ -25,6 +25,8 @@ namespace baucua::app {
 
 // The picture folder when --assets is not given.
 const char* defaultAssetDir();
+// The window's journal of fair rounds when --journal is not given:
+// journal.jsonl in the game's data folder (SDL_GetPrefPath), made if need be.
 
 // What differs between the platforms a shell runs on.
 struct ShellPlatform {
@@ -59,7 +61,8 @@ class Shell {
  private:
   bool fail(const std::string& line, int status = 2);
   bool checkOptions();
-  std::shared_ptr<bets::KeptTable> keptTable(bool timed);
+  std::string stateDir();
+  std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir);
   bool openRenderer(const struct Assets& assets);
   void makeSounds();
   void openSound();
@@ -83,6 +86,7 @@ class Shell {
   std::unique_ptr<engine::sdl::SceneRenderer> scene_;
   std::unique_ptr<engine::sdl::MixerAudio> audio_;
   bool ttf_ = false;
+  bool textInput_ = false;  // the window takes typed text (a field is being edited)
 
   engine::sdl::Input events_;
   FrameInput input_;

@@ -60,8 +60,9 @@ void BetPanelCtrl::bowlClosed() {
 
 void BetPanelCtrl::bowlOpened(const std::array<int, 3>& animals) {
   if (!bets::areFaces(animals)) return;
-  table_->board().settle(animals);
+  const bets::Settlement& settled = table_->board().settle(animals);
   table_->save();
+  if (onSettled) onSettled(settled);
   gainSeconds_ = kGainSeconds;
   redraw();
 }

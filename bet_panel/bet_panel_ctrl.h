@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,8 @@ class BetPanelCtrl final : public engine::Behaviour {
   const char* className() const override { return "BetPanelCtrl"; }
 
   BetPanelView view;
+  // Told each settlement, after the table holding it is saved.
+  std::function<void(const bets::Settlement&)> onSettled;
 
   // The scene starts with the bowl closed: the board locks.
   void start() override;

@@ -8,24 +8,50 @@ namespace baucua {
 
 using engine::Vec3;
 
+// Face f of a fair round shows animal f: the journal's names are the table's.
+static_assert([] {
+  for (size_t a = 0; a < kAnimals.size(); ++a)
+    if (std::string_view(fair::kAnimals[a]) != kAnimals[a].key) return false;
+  return fair::kAnimals.size() == kAnimals.size();
+}());
+
 void TurnCtrl::start() {
   becomeInstance();
   fillMapDiceIndex();
   rollDices();
+  table_.emplace(world().random());
+  table_->start();
+  if (fairEvents.chainStarted) fairEvents.chainStarted(world().sceneName(), table_->commitment());
   diceShake();
+}
+
+TurnCtrl::~TurnCtrl() {
+  if (!table_ || !fairEvents.revealed) return;
+  try {
+    if (const auto r = table_->end()) fairEvents.revealed(*r);
+  } catch (...) {
+    // The journal turns itself off on failure; a scene change goes on.
+  }
 }
 
 // ---- Outcome
 
 void TurnCtrl::diceShake() { randomShake(); }
 
+// The outcome is the fair table's next round: fixed by the commitment shown
+// since the table started, hidden until the open reveals its seed.
 void TurnCtrl::randomShake() {
+  if (!table_) table_.emplace(world().random());
+  const fair::Draw d = table_->draw();
+  if (d.abandoned && fairEvents.revealed) fairEvents.revealed(*d.abandoned);
+  if (d.newChain && fairEvents.chainStarted) fairEvents.chainStarted(world().sceneName(), table_->commitment());
   for (int i = 0; i < 3; ++i) {
-    const int v = world().random().range(0, 6);
+    const int v = d.faces[size_t(i)];
     world().log(std::to_string(v));
     updateDices(i, v);
     saveResults[size_t(i)] = v;
   }
+  fairChanged();
 }
 
 void TurnCtrl::updateDices(int i, int rs) {
@@ -80,7 +106,9 @@ void TurnCtrl::moBat() {
 
 // ---- Turn flow
 
+// The check view covers the table: the table waits until it is closed.
 void TurnCtrl::playClick() {
+  if (checkOpen) return;
   if (playNow() && onBowl) onBowl(isOpen, animalsOf(diceResuls));
 }
 
@@ -107,6 +135,9 @@ bool TurnCtrl::playNow() {
 
     showPanels(true);
     isOpen = true;
+    if (table_)
+      if (const auto r = table_->reveal(); r && fairEvents.revealed) fairEvents.revealed(*r);
+    fairChanged();
     playToggleSound(openSound);
     w.setPicture(openBtn, shakeSpr);
     capNhatNutLuuKetQua();
@@ -148,7 +179,27 @@ void TurnCtrl::playToggleSound(engine::Clip clip) {
 
 void TurnCtrl::nhacClick() { toggleSoundPause(world(), volBtn, volOnSpr, volOffSpr); }
 
-void TurnCtrl::quayLaiClick() { world().loadScene("MenuScene"); }
+// Back closes the check view first.
+void TurnCtrl::quayLaiClick() {
+  if (checkOpen) return checkClick();
+  world().loadScene("MenuScene");
+}
+
+void TurnCtrl::checkClick() {
+  checkOpen = !checkOpen;
+  fairChanged();
+}
+
+std::string TurnCtrl::setPlayerSeed(std::string_view text) {
+  if (!table_) return "the table has not started";
+  std::string why = table_->setPlayerSeed(text);
+  if (why.empty()) fairChanged();
+  return why;
+}
+
+void TurnCtrl::fairChanged() {
+  if (onFairChange) onFairChange();
+}
 
 void Game2019Ctrl::showPanels(bool open) {
   engine::World& w = world();

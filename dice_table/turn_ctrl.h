@@ -5,12 +5,14 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "dice_table/animals.h"
 #include "engine/world.h"
+#include "fair/table.h"
 
 namespace baucua {
 
@@ -18,6 +20,13 @@ namespace baucua {
 // only the pictures depend on it.
 struct FaceOrder {
   int BAU, CUA, TOM, CA, GA, NAI;
+};
+
+// Where a table's fair rounds go beyond the screen (the journal): the start
+// of each chain and each revealed round, abandoned ones included.
+struct FairEvents {
+  std::function<void(std::string_view scene, std::string_view commitment)> chainStarted;
+  std::function<void(const fair::Reveal&)> revealed;
 };
 
 class TurnCtrl : public engine::Behaviour {
@@ -37,6 +46,10 @@ class TurnCtrl : public engine::Behaviour {
   // is the new state, animals the animal position (0..5, or -1) of each
   // die, which is the outcome the open reveals.
   std::function<void(bool open, const std::array<int, 3>& animals)> onBowl;
+  FairEvents fairEvents;
+  // Told after each change the fair view shows: a draw, a reveal, a new
+  // player seed, the check view opening or closing.
+  std::function<void()> onFairChange;
 
   // ---- State
   engine::AudioId audioSource;  // the player attached by the latest toggle
@@ -44,17 +57,29 @@ class TurnCtrl : public engine::Behaviour {
   std::array<int, 3> saveResults{0, 0, 0};  // the faces the result row shows at the next open
   bool isOpen = false;
   bool isMovingDone = true;  // false while a toggle's animation holds the lock
+  bool checkOpen = false;    // the check view is up
   std::unordered_map<std::string, int> mapDiceIndex;
   std::vector<engine::Picture> diceIMGTemp;        // slot f: die picture for face f
   std::vector<engine::Picture> saveResultIMGTemp;  // slot f: result picture for face f
 
-  // ---- Scene start: instance, mapDiceIndex, lookups, first outcome
+  // ---- Scene start: instance, mapDiceIndex, lookups, a new table and its first outcome
   void start() override;
+  // Scene left: the table ends, revealing an unopened round as abandoned.
+  ~TurnCtrl() override;
 
   // ---- Bound to controls
   void playClick();
   void nhacClick();
   void quayLaiClick();
+  // Opens the check view, or closes it when it is up.
+  void checkClick();
+
+  // ---- Fair rounds
+  // The table of this scene; started by start().
+  const fair::Table& fairTable() const { return table_.value(); }
+  bool hasFairTable() const { return table_.has_value(); }
+  // Sets the player seed of the next draws: "" when set, else why not.
+  std::string setPlayerSeed(std::string_view text);
 
   // Toggles the bowl; false when ignored because an animation runs.
   bool playNow();
@@ -89,6 +114,9 @@ class TurnCtrl : public engine::Behaviour {
 
  private:
   void playToggleSound(engine::Clip clip);
+  void fairChanged();
+
+  std::optional<fair::Table> table_;
 };
 
 // A class-wide reference to the controller of the running scene. It is a

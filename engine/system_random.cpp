@@ -23,6 +23,8 @@ class SodiumRandom final : public RandomSource {
     const float t = static_cast<float>(randombytes_uniform(kSteps)) / float(1u << 24);
     return lo + (hi - lo) * t;
   }
+
+  void fill(std::span<uint8_t> out) override { randombytes_buf(out.data(), out.size()); }
 };
 
 }  // namespace

@@ -79,7 +79,9 @@ inline std::string gameCommand(const std::string& env, const std::string& args, 
     std::ofstream(path) << kSystemLeaks;
     return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
   }();
-  return "exec env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + env + (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
+  // The window's default journal goes to a data folder of the test's own.
+  return "exec env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + env + " XDG_DATA_HOME=" + scratch("data") +
+         (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
          BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
 }
 

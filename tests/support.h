@@ -2,6 +2,9 @@
 // with the game's scenes loaded.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -17,16 +20,48 @@
 
 namespace baucua::test {
 
-// Hands out the queued values in order; when the queue runs dry it falls
-// back to a fixed-seed generator, so long runs stay reproducible.
+// The top seed of a fair table whose first rounds, with no player seed,
+// give these faces (3 a round). Found by trying top seeds
+// SHA-256("baucua test top seed N") for N = 0, 1, ... until the chain's
+// rounds 1 and 2 gave each sequence the tests play; an outcome cannot be
+// chosen any other way. Throws std::logic_error for any other sequence.
+inline std::array<uint8_t, 32> topSeedFor(const std::vector<int>& faces) {
+  static const std::pair<const char*, const char*> kFound[] = {
+      {"0 0 0", "ac922f88527965268efcacdca133a3b60615ce4a39bb7652fcf513de162c8999"},
+      {"1 1 1 4 3 2", "30466bbe786960559d0bcf3324f78abebe8066e8ddecfd6d56808f0b310b86e0"},
+      {"1 2 3 0 5 4", "9a231114de56b366b86c0c50d137d5b6e04906e3451dc6c233689a3518da0a68"},
+      {"1 3 1 0 0 0", "6c53ce49b89d91bb48159846f1f6fd0aeb543fe108456ed8908e33d02ef13e84"},
+      {"2 5 0", "0746acfc807ff7cbbd4ee71c0f5de977d9289aa62eb6bc3908e4632be3fe1d4c"},
+      {"3 3 3", "369b78acbdd30b8d89df9057bd4780c58bfbd62c8d8024f46b5df5c431165880"},
+      {"4 4 4", "e1c15c0859f69d714deab37f8c9f1179b1b8905c3e835c53794cb42ecb7708a9"},
+      {"5 0 5", "0c76685cfd4573f30bcbcbb4c68e740e5132c6b3435d27610fbf6c22e78b63d4"},
+  };
+  std::string key;
+  for (int f : faces) key += (key.empty() ? "" : " ") + std::to_string(f);
+  for (const auto& [seq, hex] : kFound) {
+    if (key != seq) continue;
+    std::array<uint8_t, 32> top{};
+    for (size_t i = 0; i < top.size(); ++i) top[i] = uint8_t(std::stoi(std::string(hex + 2 * i, 2), nullptr, 16));
+    return top;
+  }
+  throw std::logic_error("no top seed known to give faces " + key + "; search one as topSeedFor says");
+}
+
+// A random source for tests. fill() hands out the queued top seeds in
+// order, so a table's outcomes are those its test asked for (topSeedFor);
+// range() the queued ints. When a queue runs dry it falls back to a
+// fixed-seed generator, so long runs stay reproducible.
 class ScriptedRandom final : public engine::RandomSource {
  public:
   std::deque<int> ints;
   std::deque<float> reals;
+  std::deque<std::array<uint8_t, 32>> tops;
   int intCalls = 0;
 
-  explicit ScriptedRandom(std::vector<int> queued = {}, unsigned fallbackSeed = 1)
-      : ints(queued.begin(), queued.end()), fallback_(fallbackSeed) {}
+  // faces: the outcomes of the first table's first rounds (topSeedFor).
+  explicit ScriptedRandom(std::vector<int> faces = {}, unsigned fallbackSeed = 1) : fallback_(fallbackSeed) {
+    if (!faces.empty()) tops.push_back(topSeedFor(faces));
+  }
 
   int range(int lo, int hi) override {
     ++intCalls;
@@ -44,6 +79,14 @@ class ScriptedRandom final : public engine::RandomSource {
       return v;
     }
     return std::uniform_real_distribution<float>(lo, hi)(fallback_);
+  }
+  void fill(std::span<uint8_t> out) override {
+    if (!tops.empty() && out.size() == tops.front().size()) {
+      std::copy(tops.front().begin(), tops.front().end(), out.begin());
+      tops.pop_front();
+      return;
+    }
+    for (uint8_t& b : out) b = uint8_t(std::uniform_int_distribution<int>(0, 255)(fallback_));
   }
 
  private:
@@ -82,9 +125,11 @@ struct GameWorld {
   std::vector<std::string> errors;
   engine::World world{random, log};
 
-  explicit GameWorld(std::vector<int> faces = {}) : random(std::move(faces)) {
+  // fair: where the tables tell their chains and reveals; what it writes to
+  // must outlive the world, which ends its table when it goes.
+  explicit GameWorld(std::vector<int> faces = {}, FairEvents fair = {}) : random(std::move(faces)) {
     world.setErrorSink([this](std::string_view e) { errors.emplace_back(e); });
-    app::addScenes(world);
+    app::addScenes(world, nullptr, std::move(fair));
   }
 
   void load(const char* scene) { world.loadScene(scene); }

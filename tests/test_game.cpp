@@ -64,7 +64,7 @@ TEST(Game, AScriptPressWithNoButtonStopsWithStatusTwoNamingTheScenesButtons) {
   for (int i = 0; i < 20 && !f.stop; ++i) f = l.game.step(1.0 / 60, {});
   EXPECT_TRUE(f.stop);
   EXPECT_EQ(f.status, 2);
-  EXPECT_EQ(f.error, "script line 1: no button \"fight\" in scene \"GamePlay\" at 0.1 s; its buttons are sound, back, play");
+  EXPECT_EQ(f.error, "script line 1: no button \"fight\" in scene \"GamePlay\" at 0.1 s; its buttons are sound, back, play, check");
 }
 
 TEST(Game, EndTimeStopsAndAsksForTheScreenshotDumpsGoOut) {

@@ -274,7 +274,8 @@ TEST(Turn, AToggleThatFailsPartWayGivesTheLockBack) {
 }
 
 TEST(Turn, BackGoesToTheMenuAndAReturnBringsANewControllerAndOutcome) {
-  GameWorld g({3, 3, 3, 4, 4, 4});
+  GameWorld g({3, 3, 3});
+  g.random.tops.push_back(topSeedFor({4, 4, 4}));  // the next table's
   g.load("20192020");
   EXPECT_EQ(Game2019Ctrl::getInstance(), &g.ctrl());
   g.press("back");

@@ -19,6 +19,9 @@
 #include "bet_panel/bet_panel_ctrl.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/view.h"
+#include "fair/encoding.h"
+#include "fair/round.h"
+#include <nlohmann/json.hpp>
 #include "program.h"
 #include "support.h"
 
@@ -148,7 +151,7 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
       ScriptedRandom random;
       RecordingLog log;
       World w(random, log);
-      app::addScenes(w, nullptr, {.exitButton = exitButton});
+      app::addScenes(w, nullptr, {}, {}, {.exitButton = exitButton});
       w.loadScene(scene);
       w.step(1.0 / 60);
       bool exitShown = false;
@@ -335,6 +338,46 @@ TEST(Window, AScriptedPressOfAMissingButtonEndsWithOneLineAndStatus2) {
   EXPECT_EQ(o.status, 2);
   ASSERT_EQ(o.errLines().size(), 1u) << o.err;
   EXPECT_NE(o.err.find("script line 1: no button \"fight\""), std::string::npos) << o.err;
+}
+
+// The check view of a round opened with a player seed: its QR code, read
+// off a screenshot by zbarimg, is the round's text, and the round is in the
+// journal the window keeps by default in its data folder.
+TEST(Window, TheCheckViewsQrCodeScansAsTheRoundsText) {
+  PrivateX x;
+  NEED_X(x);
+  if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_SKIP() << "no zbarimg on PATH (package zbar-tools)";
+  const std::string script = scratch("check.txt");
+  std::ofstream(script) << "0.2 seed nam:1\n0.3 press play\n1.0 press play\n2.0 press play\n2.6 press check\n";
+  for (const char* scene : {app::kScene2019, app::kSceneGamePlay}) {
+    SCOPED_TRACE(scene);
+    const fs::path journal = fs::path(scratch("data")) / "baucua" / "journal.jsonl";
+    fs::remove(journal);
+    const std::string png = scratch("check.png");
+    const Outcome o = run(display(x), std::string("--scene ") + scene + " --size 540x960 --screenshot " + png +
+                                          " --script " + script);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string zbar = scratch("zbar.txt");
+    const int decoded = std::system(("zbarimg --quiet --raw -Sbinary " + png + " > " + zbar + " 2>/dev/null").c_str());
+    std::string text = slurp(zbar);
+    fs::remove(zbar);
+    fs::remove(png);
+    ASSERT_EQ(decoded, 0) << "no QR code found in the screenshot";
+    while (!text.empty() && text.back() == '\n') text.pop_back();
+
+    std::ifstream in(journal);
+    std::vector<nlohmann::json> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+    ASSERT_EQ(lines.size(), 3u) << "a table line and rounds 1 and 2";
+    const nlohmann::json& r = lines[2];
+    ASSERT_EQ(r["round"], 2);
+    ASSERT_EQ(r["player_seed"], "nam:1");
+    const auto seed = fair::parseHex(r["seed"].get<std::string>());
+    ASSERT_TRUE(seed);
+    EXPECT_EQ(text, fair::qrText(lines[0]["commitment"].get<std::string>(), 2, *seed, "nam:1", r["faces"].get<fair::Faces>()));
+  }
+  fs::remove(script);
+  fs::remove_all(scratch("data"));
 }
 
 TEST(Window, WithoutASoundDeviceTheGamePlaysSilentAfterOneWarning) {

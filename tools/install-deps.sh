@@ -3,16 +3,16 @@
 # only those that are missing. Needs root (or sudo) when anything is missing.
 # Usage: tools/install-deps.sh [run] [test] [bench]   (default: run)
 #   run    build and play the game
-#   test   the test suite (GoogleTest; Xvfb for the window tests)
+#   test   the test suite (GoogleTest; Xvfb for the window tests; zbarimg for QR codes)
 #   bench  the benchmarks (Google Benchmark; Xvfb and GNU time for the window's)
 set -euo pipefail
 
 run=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
-  libbox2d-dev libsodium-dev nlohmann-json3-dev
+  libbox2d-dev libsodium-dev nlohmann-json3-dev libqrencode-dev
 )
-test=(libgtest-dev xvfb)
+test=(libgtest-dev xvfb zbar-tools)
 bench=(libbenchmark-dev xvfb time)
 
 [ $# -eq 0 ] && set -- run

@@ -115,6 +115,11 @@ int SceneRenderer::pictureIndex(const World& world, engine::Picture p) {
     index = -1;
     for (size_t i = 0; i < pictures_.size(); ++i)
       if (pictures_[i].stem == stem) index = int(i);
+    if (index < 0 && source_)
+      if (std::string svg = source_(stem); !svg.empty()) {
+        pictures_.push_back(Picture{std::string(stem), std::move(svg), {}, {}, false});  // made here: our own
+        index = int(pictures_.size()) - 1;
+      }
     if (index < 0) warn_("no picture \"" + std::string(stem) + "\" was loaded; it draws as nothing");
   }
   return index >= 0 && !pictures_[size_t(index)].failed ? index : -1;

@@ -61,6 +61,9 @@ class SceneRenderer {
   // shows it rather than a colour. The world itself keeps its shape. Off
   // by default.
   void setFillEdges(bool fill) { fillEdges_ = fill; }
+  // Pictures made on demand: asked for the SVG text of a stem that no
+  // addPicture gave, once per stem; "" when there is none.
+  void setPictureSource(std::function<std::string(std::string_view stem)> source) { source_ = std::move(source); }
   // Where a picture that cannot be drawn is reported, once per picture
   // (default: standard error).
   void setWarningSink(std::function<void(std::string_view)> sink) { warn_ = std::move(sink); }
@@ -143,6 +146,7 @@ class SceneRenderer {
 
   SDL_Renderer* renderer_ = nullptr;
   std::function<void(std::string_view)> warn_;
+  std::function<std::string(std::string_view)> source_;
   float worldWidth_, worldHeight_;
   uint8_t letterbox_[3] = {0x3a, 0x08, 0x0c};
   bool fillEdges_ = false;

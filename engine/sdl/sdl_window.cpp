@@ -126,6 +126,8 @@ void SdlWindow::poll(Input& input) {
       Input::Press p;
       pointsToPixels(e.button.x, e.button.y, p.x, p.y);
       input.presses.push_back(p);
+    } else if (e.type == SDL_TEXTINPUT) {
+      input.text += e.text.text;
     } else if (e.type == SDL_FINGERDOWN) {
       int dw = 1, dh = 1;
       SDL_GetRendererOutputSize(renderer_, &dw, &dh);

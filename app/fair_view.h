@@ -1,0 +1,60 @@
+// Bau Cua app: the fair rounds on screen in a game scene. The table code
+// and round number sit small at the top between the corner buttons, with a
+// check button beside them; the check view it opens shows the whole
+// commitment, the last revealed round (number, seed, player seed, animals,
+// and its QR code), the last 10 revealed rounds, how often each animal came
+// up, and the player-seed field. Pressing "check" again, or anywhere on the
+// view, closes it and leaves the table as it was.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "dice_table/turn_ctrl.h"
+#include "engine/world.h"
+
+namespace baucua::app {
+
+// Picture stems that start with this name the QR code of the rest.
+inline constexpr std::string_view kQrStemPrefix = "qr ";
+// The SVG of the QR code a picture stem names (kQrStemPrefix + text): dark
+// modules on white with a 4-module quiet zone. "" for any other stem.
+std::string qrPicture(std::string_view stem);
+
+class FairView final : public engine::Behaviour {
+ public:
+  static constexpr const char* kSeedField = "seedField";  // the player-seed field's control
+
+  const char* className() const override { return "FairView"; }
+
+  engine::ObjectId turn;       // the object of the scene's TurnCtrl
+  engine::ObjectId tableLine;  // "Bàn 7F3A-91C2 · ván 12"
+  engine::ObjectId checkBtn, panel, qr, field, fieldText;
+  std::array<engine::ObjectId, 2> commitment{}, seed{};
+  engine::ObjectId roundLine, playerSeedLine, animalsLine, counts;
+  std::array<engine::ObjectId, 10> history{};
+
+  // Editing the player seed: the field takes typed text while the bowl is
+  // open and the view is up; Enter sets it, Escape drops it.
+  bool editing = false;
+  std::string draft;
+
+  // Repaints everything from the table.
+  void refresh();
+  // The field was pressed: starts editing when the bowl is open.
+  void fieldPressed();
+  // Typed text, Backspace, Enter and Escape while editing.
+  void type(std::string_view utf8);
+  void backspace();
+  void commit();
+  void cancel();
+};
+
+// Builds the fair view of the scene's turn controller c, from `layer` up.
+void addFairView(engine::World& w, TurnCtrl& c, int layer);
+
+// The fair view of the active scene while its player seed is being edited.
+FairView* editingFairView(engine::World& w);
+
+}  // namespace baucua::app

@@ -1,0 +1,68 @@
+#include "fair/encoding.h"
+
+#include <sodium.h>
+
+namespace baucua::fair {
+
+std::string toHex(const Digest& d) {
+  std::string out(d.size() * 2 + 1, '\0');
+  sodium_bin2hex(out.data(), out.size(), d.data(), d.size());
+  out.pop_back();
+  return out;
+}
+
+std::optional<Digest> parseHex(std::string_view hex) {
+  if (hex.size() != 64) return std::nullopt;
+  Digest d;
+  for (size_t i = 0; i < d.size(); ++i) {
+    int v = 0;
+    for (char c : hex.substr(i * 2, 2)) {
+      if (c >= '0' && c <= '9') v = v * 16 + (c - '0');
+      else if (c >= 'a' && c <= 'f') v = v * 16 + (c - 'a' + 10);
+      else return std::nullopt;
+    }
+    d[i] = static_cast<uint8_t>(v);
+  }
+  return d;
+}
+
+std::string toBase64Url(std::string_view bytes) {
+  constexpr int kVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), kVariant), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    kVariant);
+  out.resize(out.find('\0'));
+  return out;
+}
+
+bool isUtf8(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    int more = 0;
+    uint32_t cp = 0, least = 0;
+    if (b < 0x80) {
+      ++i;
+      continue;
+    } else if ((b & 0xE0) == 0xC0) {
+      more = 1, cp = b & 0x1F, least = 0x80;
+    } else if ((b & 0xF0) == 0xE0) {
+      more = 2, cp = b & 0x0F, least = 0x800;
+    } else if ((b & 0xF8) == 0xF0) {
+      more = 3, cp = b & 0x07, least = 0x10000;
+    } else {
+      return false;
+    }
+    if (text.size() - i <= size_t(more)) return false;  // cut short
+    for (int j = 1; j <= more; ++j) {
+      const auto c = static_cast<unsigned char>(text[i + size_t(j)]);
+      if ((c & 0xC0) != 0x80) return false;
+      cp = (cp << 6) | (c & 0x3F);
+    }
+    if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+    i += size_t(more) + 1;
+  }
+  return true;
+}
+
+}  // namespace baucua::fair

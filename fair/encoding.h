@@ -1,0 +1,24 @@
+// Bau Cua fair rounds: the text forms of seeds and player seeds.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "fair/digest.h"
+
+namespace baucua::fair {
+
+// 64 lowercase hex digits.
+std::string toHex(const Digest& d);
+// The digest of exactly 64 lowercase hex digits; nullopt for anything else.
+std::optional<Digest> parseHex(std::string_view hex);
+
+// URL-safe base64 without padding ('-' and '_', no '=').
+std::string toBase64Url(std::string_view bytes);
+
+// True when text is well-formed UTF-8: no overlong forms, no surrogates,
+// nothing above U+10FFFF.
+bool isUtf8(std::string_view text);
+
+}  // namespace baucua::fair
