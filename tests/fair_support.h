@@ -1,4 +1,5 @@
-// Test support for fair rounds: a top seed of our choosing, scratch files,
+// Test support for fair rounds: a top seed of our choosing, the seeds that
+// draw the faces a test plays, scratch files,
 // and running commands (the game's verify, tools/check_dice.py).
 #pragma once
 
@@ -12,9 +13,14 @@
 #include <gtest/gtest.h>
 #include <span>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/random.h"
+#include "fair/chain.h"
+#include "fair/digest.h"
+#include "fair/round.h"
 
 namespace baucua::test {
 
@@ -42,6 +48,49 @@ inline std::array<uint8_t, 32> vectorTopSeed() {
   for (size_t i = 0; i < t.size(); ++i) t[i] = uint8_t(i);
   return t;
 }
+
+// Seeds under which a fair table draws the faces a test plays, round by
+// round. Nobody can choose an outcome; a test can only own the random
+// source, so it knows the whole chain and searches it: the top seed is the
+// first SHA-256("baucua test top seed N"), N = 0, 1, ..., whose round 1 (drawn
+// at scene start, empty player seed) gives rounds[0]; each later round k is
+// given by the first player seed "t1", "t2", ... that draws rounds[k - 1]
+// from that chain. A test hands `top` to the table's fill() and sets
+// seedFor(k) while the bowl is open before the close that draws round k.
+struct DrawPlan {
+  fair::Digest top{};
+  std::vector<std::string> playerSeeds;  // [k - 2]: the one for round k, k >= 2
+
+  explicit DrawPlan(const std::vector<fair::Faces>& rounds) {
+    if (rounds.empty() || int(rounds.size()) > fair::Chain::kLength)
+      throw std::logic_error("a plan has 1 to " + std::to_string(fair::Chain::kLength) + " rounds");
+    std::vector<fair::Digest> chain;  // chain[k] = s[k]
+    for (int n = 0; chain.empty() || fair::deriveFaces(chain[1], "", 1) != rounds[0]; ++n) {
+      const std::string text = "baucua test top seed " + std::to_string(n);
+      top = fair::sha256({reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+      chain = chainOf(top);
+    }
+    for (size_t k = 2; k <= rounds.size(); ++k) {
+      std::string seed;
+      for (int n = 1; seed.empty() || fair::deriveFaces(chain[k], seed, int(k)) != rounds[k - 1]; ++n)
+        seed = "t" + std::to_string(n);
+      playerSeeds.push_back(seed);
+    }
+  }
+  // The player seed to be in force at round `round`'s draw; "" for round 1
+  // and past the plan.
+  std::string seedFor(int round) const {
+    return round >= 2 && size_t(round - 2) < playerSeeds.size() ? playerSeeds[size_t(round - 2)] : "";
+  }
+
+ private:
+  static std::vector<fair::Digest> chainOf(const fair::Digest& top) {
+    std::vector<fair::Digest> s(fair::Chain::kLength + 1);
+    s.back() = top;
+    for (size_t i = s.size() - 1; i > 0; --i) s[i - 1] = fair::sha256(s[i]);
+    return s;
+  }
+};
 
 // A fresh folder for the running test, removed by the next run of the same test.
 inline std::filesystem::path scratchDir() {

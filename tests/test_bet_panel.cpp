@@ -2,12 +2,15 @@
 // panel's presses and keys change it, and what the panel shows follows it.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "app/bet_panel_layout.h"
 #include "app/controls.h"
 #include "app/game.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "bet_board/table_store.h"
 #include "bet_panel/money_text.h"
+#include "fair_support.h"
 #include "support.h"
 
 namespace baucua::test {
@@ -16,9 +19,20 @@ namespace {
 using bets::Change;
 using engine::Key;
 
-// The scene with its bowl opened once (the first open settles nothing).
+// The scene, started and stepped twice (its bowl closed). Given rounds,
+// its table draws those faces, one Faces a round (DrawPlan); the tables of
+// later loads of the scene use the top seeds of laterTables, in order.
 struct Table : GameWorld {
-  explicit Table(std::vector<int> faces = {}) : GameWorld(std::move(faces)) {
+  std::optional<DrawPlan> plan;
+
+  Table() { start(); }
+  explicit Table(const std::vector<fair::Faces>& rounds, const std::vector<fair::Digest>& laterTables = {})
+      : plan(std::in_place, rounds) {
+    random.tops.push_back(plan->top);
+    for (const fair::Digest& top : laterTables) random.tops.push_back(top);
+    start();
+  }
+  void start() {
     load("20192020");
     frames(2);
   }
@@ -30,6 +44,10 @@ struct Table : GameWorld {
   const bets::Board& board() { return panel().board(); }
   std::string text(const char* name) { return obj(name).label.text; }
   void toggle() {
+    if (plan && ctrl().isOpen) {
+      const std::string seed = plan->seedFor(ctrl().fairTable().round() + 1);
+      if (!seed.empty() && !ctrl().setPlayerSeed(seed).empty()) throw std::logic_error("player seed refused: " + seed);
+    }
     press(app::control::kPlay);
     frames(45);  // the slide, the jiggle and the next outcome
   }
@@ -42,7 +60,7 @@ struct Table : GameWorld {
 
 TEST(BetPanel, TheBowlLocksTheStakesAndTheOpenSettlesThem) {
   // Faces: the first outcome, then the one under the bowl after the close.
-  Table t({1, 0, 0, /*next*/ 0, 0, 3});
+  Table t({{1, 0, 0}, /*next*/ {0, 0, 3}});
   EXPECT_TRUE(t.board().locked()) << "the scene starts with the bowl closed";
   EXPECT_FALSE(t.shown("betCanvas"));
   t.toggle();
@@ -76,7 +94,7 @@ TEST(BetPanel, TheBowlLocksTheStakesAndTheOpenSettlesThem) {
 }
 
 TEST(BetPanel, GainsReplaceTheNamesForAboutTwoSeconds) {
-  Table t({1, 1, 1, 1, 1, 1});
+  Table t({{1, 1, 1}, {1, 1, 1}});
   t.toggle();
   t.press(app::control::kAddPlayer);
   ASSERT_EQ(t.panel().stakeFor(0, bets::kCua, 20), Change::Done);
@@ -125,7 +143,7 @@ TEST(BetPanel, PressesActForTheCurrentPlayer) {
 }
 
 TEST(BetPanel, TopUpShowsOnlyAtZeroAndRebetPlacesLastRoundAgain) {
-  Table t({2, 2, 2, 2, 2, 2});
+  Table t({{2, 2, 2}, {2, 2, 2}});
   t.toggle();
   EXPECT_FALSE(t.shown("topUpBtn"));
   for (int i = 0; i < 10; ++i) t.press("betBau");  // 10 x 10
@@ -209,7 +227,9 @@ TEST(BetPanel, EveryControlOfTheOpenBoardIsATouchTarget) {
 }
 
 TEST(BetPanel, TheBoardOutlivesTheSceneOnItsTable) {
-  Table t({0, 0, 0, 0, 0, 0, 0, 0, 0});
+  // The table after the return plays the same chain: its round 1 is Bau Bau Bau too.
+  const DrawPlan bauThrice({{0, 0, 0}});
+  Table t({{0, 0, 0}}, {bauThrice.top});
   t.toggle();
   t.press("betBau");
   t.press("back");

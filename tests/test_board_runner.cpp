@@ -14,6 +14,7 @@
 
 #include "app/runner.h"
 #include "bet_board/table_store.h"
+#include "fair_support.h"
 #include "support.h"
 
 namespace baucua::test {
@@ -49,13 +50,23 @@ class BoardRunner : public ::testing::Test {
     o.script = file.string();
     return o;
   }
-  RunResult run(const app::RunOptions& o, std::vector<int> faces = {}) {
-    ScriptedRandom random(std::move(faces));
+  // plan: the faces of the run's table, its player seeds in the script
+  // (seedLine); none for faces nobody looks at.
+  RunResult run(const app::RunOptions& o, const DrawPlan* plan = nullptr) {
+    ScriptedRandom random;
+    if (plan) random.tops.push_back(plan->top);
     std::ostringstream out, err;
     const int status = app::runHeadless(o, random, out, err);
     return {status, out.str(), err.str()};
   }
 };
+
+// The script line, at `time`, that sets the player seed under which the
+// plan's round `round` draws its faces; set it before the close that draws
+// that round.
+std::string seedLine(double time, const DrawPlan& plan, int round) {
+  return std::to_string(time) + " seed " + plan.seedFor(round) + "\n";
+}
 
 bets::Chips total(const json& board) {
   bets::Chips sum = 0;
@@ -101,23 +112,27 @@ int checkSettlement(const json& d0, const json& d1) {
 
 TEST_F(BoardRunner, BalancesFollowTheRuleInEveryDump) {
   // Opens at 0.5, 2.5, 4.5, 6.5, 8.5; stakes between; closes at 1.5, 3.5, ...
+  // The first outcome, then one per round: 0, 1, 2 and 3 dice on the Bau.
+  const std::vector<fair::Faces> faces{{5, 5, 5}, {1, 2, 3}, {0, 4, 4}, {0, 0, 5}, {0, 0, 0}};
+  const DrawPlan plan(faces);
   std::string script = "0.1 players 3\n";
   const char* bets[] = {"1 Bau 100", "1 Cua 20", "2 Tom 50", "2 Bau 10", "3 Nai 100", "3 Ca 20", "3 Ca 10"};
   for (int r = 0; r < 5; ++r) {
     const double t = 0.5 + 2.0 * r;
     script += std::to_string(t) + " press play\n";
     if (r == 4) break;
+    script += seedLine(t + 0.2, plan, r + 2);
     for (size_t b = 0; b < std::size(bets); ++b)
       script += std::to_string(t + 0.3 + 0.05 * double(b)) + " bet " + bets[(b + size_t(r)) % std::size(bets)] + "\n";
     script += std::to_string(t + 1.0) + " press play\n";
   }
   auto o = options(script);
   o.dumpEvery = 0.1;
-  // The first outcome, then one per round: 0, 1, 2 and 3 dice on the Bau.
-  const RunResult r = run(o, {5, 5, 5, /**/ 1, 2, 3, /**/ 0, 4, 4, /**/ 0, 0, 5, /**/ 0, 0, 0});
+  const RunResult r = run(o, &plan);
   ASSERT_EQ(r.status, 0) << r.err;
   const auto dumps = r.dumps();
   ASSERT_GT(dumps.size(), 80u);
+  std::vector<fair::Faces> opened;
   int settlements = 0, settledPlayers = 0;
   for (size_t i = 1; i < dumps.size(); ++i) {
     const json &d0 = dumps[i - 1], &d1 = dumps[i];
@@ -125,6 +140,7 @@ TEST_F(BoardRunner, BalancesFollowTheRuleInEveryDump) {
     if (d0["board"]["locked"] == true && d1["board"]["locked"] == false) {
       ++settlements;
       settledPlayers += checkSettlement(d0, d1);
+      opened.push_back(d1["controller"]["diceResuls"].get<fair::Faces>());
     } else {
       EXPECT_EQ(total(d1["board"]), total(d0["board"])) << "chips appear or vanish at " << d1["time"];
       if (d1["board"]["locked"] == true && d0["board"]["locked"] == true) {
@@ -133,6 +149,7 @@ TEST_F(BoardRunner, BalancesFollowTheRuleInEveryDump) {
     }
   }
   EXPECT_EQ(settlements, 5);
+  EXPECT_EQ(opened, faces) << "each count of dice on the Bau was settled";
   EXPECT_EQ(settledPlayers, 4 * 3);
   EXPECT_EQ(dumps.back()["board"]["players"].size(), 3u);
 }
@@ -173,11 +190,13 @@ TEST_F(BoardRunner, ARefusedStakeIsPlayNotAnError) {
 }
 
 TEST_F(BoardRunner, TheTableOutlivesTheRunInItsStateFolder) {
-  auto o = options("0.1 players 2\n0.5 press play\n1.0 bet 1 Bau 100\n1.1 bet 2 Cua 50\n1.5 press play\n"
-                   "2.5 press play\n3.0 bet 1 Nai 100\n3.1 bet 2 Nai 20\n3.5 press play\n");
+  const DrawPlan plan({{0, 0, 0}, /**/ {0, 0, 1}, /**/ {2, 2, 2}});  // Bau twice, Cua once; then no Nai
+  auto o = options("0.1 players 2\n0.5 press play\n1.0 bet 1 Bau 100\n1.1 bet 2 Cua 50\n" + seedLine(1.2, plan, 2) +
+                   "1.5 press play\n2.5 press play\n3.0 bet 1 Nai 100\n3.1 bet 2 Nai 20\n" + seedLine(3.2, plan, 3) +
+                   "3.5 press play\n");
   o.stateDir = state.string();
   o.dump = true;
-  const RunResult first = run(o, {0, 0, 0, /**/ 0, 0, 1, /**/ 2, 2, 2});  // Bau twice, Cua once; then no Nai
+  const RunResult first = run(o, &plan);
   ASSERT_EQ(first.status, 0) << first.err;
   // The second round's stakes are under a bowl that never opens.
   const json end = first.dumps().back()["board"];
@@ -212,6 +231,7 @@ TEST_F(BoardRunner, ATableThatCannotBeWrittenEndsTheRunWithOneLineAndStatusOne) 
   std::ofstream(dir / "plain") << "a file, not a folder";
   auto o = options("0.5 press play\n1.0 bet 1 Bau 10\n1.5 press play\n");
   o.stateDir = (dir / "plain" / "state").string();
+  o.journal = (dir / "journal.jsonl").string();  // the table alone cannot be written
   const RunResult r = run(o);
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.out.empty());
@@ -261,16 +281,26 @@ TEST_F(BoardRunner, ACorruptTableGivesOneWarningAndAFreshTable) {
 struct KilledRounds {
   static constexpr int kRounds = 150;
   std::string script;
-  std::vector<int> faces{5, 5, 5};
   std::vector<bets::Chips> totals{bets::kStartBalance};  // after k settlements
+  DrawPlan plan{faces()};
+
+  // The first outcome, then round r + 2 with r % 4 dice on the Bau.
+  static std::vector<fair::Faces> faces() {
+    std::vector<fair::Faces> f{{5, 5, 5}};
+    for (int r = 0; r < kRounds; ++r) {
+      fair::Faces round{};
+      for (int d = 0; d < 3; ++d) round[size_t(d)] = d < r % 4 ? 0 : 1 + (r + d) % 5;
+      f.push_back(round);
+    }
+    return f;
+  }
 
   KilledRounds() {
     for (int r = 0; r < kRounds; ++r) {
       const double t = 0.5 + 2.0 * r;
       script += std::to_string(t) + " press play\n" + std::to_string(t + 0.3) + " bet 1 Bau 100\n" +
-                std::to_string(t + 1.0) + " press play\n";
-      const int m = r % 4;  // 0..3 dice on the Bau
-      for (int d = 0; d < 3; ++d) faces.push_back(d < m ? 0 : 1 + (r + d) % 5);
+                seedLine(t + 0.4, plan, r + 2) + std::to_string(t + 1.0) + " press play\n";
+      const int m = r % 4;
       totals.push_back(totals.back() + (m ? 100 * m : -100));
     }
     script += std::to_string(0.5 + 2.0 * kRounds) + " press play\n";
@@ -282,7 +312,7 @@ TEST_F(BoardRunner, AKilledRunRestartedLosesNoChips) {
   auto o = options(plan.script);
   o.stateDir = state.string();
   const auto began = std::chrono::steady_clock::now();
-  ASSERT_EQ(run(o, plan.faces).status, 0);
+  ASSERT_EQ(run(o, &plan.plan).status, 0);
   const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   {
     const bets::LoadedTable t = bets::loadTable(state.string(), {});
@@ -294,7 +324,7 @@ TEST_F(BoardRunner, AKilledRunRestartedLosesNoChips) {
     fs::remove_all(state);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) _exit(run(o, plan.faces).status);
+    if (child == 0) _exit(run(o, &plan.plan).status);
     ::usleep(useconds_t(whole * 1e6 * (k + 0.5) / kKills));
     ::kill(child, SIGKILL);
     int st = 0;

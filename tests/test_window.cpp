@@ -187,7 +187,8 @@ TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
     SCOPED_TRACE(o.name);
     EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(v.toPixels(o.position))), id);
   });
-  EXPECT_EQ(controls, 3 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; seats; +/-; chips; actions; cells";
+  EXPECT_EQ(controls, 3 + 1 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; check; seats; +/-; chips; actions; cells";
+  EXPECT_TRUE(g.shown("checkBtn"));
 }
 
 // The window's keys reach the game as the keys the scenes bind.
