@@ -104,7 +104,9 @@ void addFairView(World& w, TurnCtrl& c, int layer) {
   FairView& v = w.add<FairView>(self);
   v.turn = c.object();
   v.tableLine = text(w, "tableCode", {-0.3f, 8.5f, 0}, 4.2f, 0.32f, kCream, true, {}, layer);
-  v.checkBtn = addImage(w, "checkBtn", "btn_check", {2.85f, 8.55f, 0}, 1.1f, 1.1f, layer);
+  // A fingertip wide (1.5 units, as the buttons beside it), between the
+  // table's code and the speaker, clear of GamePlay's row title below.
+  v.checkBtn = addImage(w, "checkBtn", "btn_check", {2.7f, 8.75f, 0}, 1.5f, 1.5f, layer);
   w.bind(v.checkBtn, control::kCheck, [&c] { c.checkClick(); });
   buildCheckView(w, v, layer + 10);
   c.onFairChange = [&w, self] {
