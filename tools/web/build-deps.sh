@@ -14,7 +14,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype box2d libsodium nlohmann-json3)
+sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype box2d libsodium nlohmann-json3 qrencode)
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/baucua/web-deps
 jobs=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
@@ -48,8 +48,15 @@ log=$cache_root/$key.log
 : >"$log"
 echo "building the web libraries into $prefix (log: $log); the first time takes several minutes" >&2
 
-fetch() {  # package -> prints its source folder
-  (cd "$work/src" && apt-get source -qq "$1" >>"$log" 2>&1) || fail "apt-get source $1 failed; see $log"
+fetch() {  # package folder-prefix -> prints its source folder
+  # A mirror may lack a package's Debian part (packaging and patches);
+  # then its upstream tarball, as Debian ships it, is unpacked as it is.
+  if ! (cd "$work/src" && apt-get source -qq "$1" >>"$log" 2>&1); then
+    local orig
+    orig=$(find "$work/src" -maxdepth 1 -name "${1}_*.orig.tar.*" | head -1)
+    [ -n "$orig" ] && tar -C "$work/src" -xf "$orig" && echo "  $1: no Debian part on the mirror; built from its .orig tarball" >&2 ||
+      fail "apt-get source $1 failed; see $log"
+  fi
   find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | head -1
 }
 
@@ -81,6 +88,11 @@ build_box2d() {
 
 build_json() {
   cmake_build json "$(fetch nlohmann-json3 nlohmann-json3)" -DJSON_BuildTests=OFF -DJSON_Install=ON
+}
+
+build_qrencode() {
+  cmake_build qrencode "$(fetch qrencode qrencode)" -DWITH_TOOLS=NO -DWITH_TESTS=NO -DWITHOUT_PNG=YES \
+    -DCMAKE_DISABLE_FIND_PACKAGE_Threads=ON -DCMAKE_DISABLE_FIND_PACKAGE_Iconv=ON
 }
 
 build_sodium() {
@@ -122,8 +134,9 @@ sdl=$!
 build_freetype & ft=$!
 build_box2d & b2=$!
 build_json & js=$!
+build_qrencode & qr=$!
 build_sodium & na=$!
-wait $ft && wait $b2 && wait $js && wait $na && wait $sdl || fail "a web library failed to build; see $log"
+wait $ft && wait $b2 && wait $js && wait $qr && wait $na && wait $sdl || fail "a web library failed to build; see $log"
 build_sdl_libraries || fail "a web library failed to build; see $log"
 
 versions >"$prefix/versions.txt"
