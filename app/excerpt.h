@@ -10,6 +10,6 @@ namespace baucua::app {
 // 0x7f and bytes that are not part of valid UTF-8 are written as \xNN, a
 // backslash as \\, and a longer text is cut at a character boundary and
 // ends in "...".
-std::string excerpt(std::string_view raw, size_t limit = 80);
+std::string excerpt(std::string_view raw, size_t limit = 200);
 
 }  // namespace baucua::app

@@ -2,8 +2,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <ostream>
 
+#include "app/excerpt.h"
 #include "app/game.h"
 #include "app/scenes.h"
 
@@ -57,6 +59,14 @@ std::string tooManyFrames(double endTime, double dt) {
 
 }  // namespace
 
+std::string makeStateDir(const std::string& dir) {
+  if (dir.empty()) return {};
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && std::filesystem::is_directory(dir, ec)) return {};
+  return "cannot make the state folder " + excerpt(dir) + " (" + (ec ? ec.message() : "not a folder") + ")";
+}
+
 int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
   auto bad = [&err](const std::string& line, int status = 2) {
     err << "baucua: " << line << "\n";
@@ -75,6 +85,7 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   setup.dumpEvery = opt.dumpEvery;
   setup.finalDump = opt.dump;
   setup.warnings = [&err](std::string_view line) { err << "baucua: " << line << "\n"; };
+  if (const std::string why = makeStateDir(opt.stateDir); !why.empty()) return bad(why, 1);
   if (!opt.stateDir.empty()) setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, setup.warnings);
   // The journal goes where it is asked for, or with the table.
   setup.journal = !opt.journal.empty() ? opt.journal

@@ -26,6 +26,10 @@ struct RunOptions {
   std::string journal;               // --journal FILE: the fair rounds' journal; empty for none
 };
 
+// Makes the --state-dir folder when it is missing: empty when it is there,
+// else the one line saying why it cannot be (a failed write: status 1).
+std::string makeStateDir(const std::string& dir);
+
 // Runs and returns the exit status: 0 on success, 2 on bad input. On bad
 // input one line goes to `err` and nothing to `out`.
 int runHeadless(const RunOptions& options, engine::RandomSource& random, std::ostream& out, std::ostream& err);

@@ -102,6 +102,7 @@ bool Shell::checkOptions() {
   setup.screenshot = !o.screenshot.empty();
   // The table and the journal live in one folder: --state-dir, or the
   // user's folder for this program.
+  if (const std::string why = makeStateDir(o.run.stateDir); !why.empty()) return fail(why, 1);
   const std::string dir = stateDir();
   setup.table = keptTable(timed || bench_, dir);
   setup.journal = !o.run.journal.empty() ? o.run.journal : dir.empty() ? std::string(fair::kJournalFile) : dir + "/" + fair::kJournalFile;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdint>
@@ -92,13 +93,14 @@ struct DrawPlan {
   }
 };
 
-// A fresh folder for the running test, removed by the next run of the same test.
+// A fresh folder for the running test and process (two builds may run the
+// same test at once), removed by the next run of the same test.
 inline std::filesystem::path scratchDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
   for (char& c : name)
     if (c == '/') c = '_';
-  const auto dir = std::filesystem::path(::testing::TempDir()) / ("baucua_fair." + name);
+  const auto dir = std::filesystem::path(::testing::TempDir()) / ("baucua_fair." + name + "." + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/runner.h"
+#include "bet_board/atomic_file.h"
 #include "bet_board/table_store.h"
 #include "fair_support.h"
 #include "support.h"
@@ -229,16 +230,29 @@ TEST_F(BoardRunner, TheTableOutlivesTheRunInItsStateFolder) {
 
 TEST_F(BoardRunner, ATableThatCannotBeWrittenEndsTheRunWithOneLineAndStatusOne) {
   std::ofstream(dir / "plain") << "a file, not a folder";
-  auto o = options("0.5 press play\n1.0 bet 1 Bau 10\n1.5 press play\n");
-  o.stateDir = (dir / "plain" / "state").string();
-  o.journal = (dir / "journal.jsonl").string();  // the table alone cannot be written
-  const RunResult r = run(o);
-  EXPECT_EQ(r.status, 1);
-  EXPECT_TRUE(r.out.empty());
-  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
-  EXPECT_EQ(r.err.rfind("baucua: ", 0), 0u) << r.err;
-  EXPECT_NE(r.err.find("table not saved"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("plain"), std::string::npos) << r.err;
+  // A folder (not empty, so nothing can remove it) where the table's
+  // temporary file goes.
+  fs::create_directories(dir / "blocked" / (bets::tempNameFor(bets::kTableFile)) / "x");
+  struct Case {
+    fs::path stateDir;
+    const char* says;
+  } cases[] = {
+      {dir / "plain" / "state", "cannot make the state folder"},
+      {dir / "blocked", "table not saved"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.stateDir.string());
+    auto o = options("0.5 press play\n1.0 bet 1 Bau 10\n1.5 press play\n");
+    o.stateDir = c.stateDir.string();
+    o.journal = (dir / "journal.jsonl").string();  // the table alone cannot be written
+    const RunResult r = run(o);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(r.out.empty());
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("baucua: ", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.stateDir.filename().string()), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(BoardRunner, WithoutAStateFolderNothingIsWritten) {

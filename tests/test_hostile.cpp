@@ -121,7 +121,7 @@ TEST(Hostile, ErrorLinesShowAShortPrintableExcerptOfWhatCameIn) {
     std::ofstream(script, std::ios::binary | std::ios::trunc) << c.text;
     const Ran r = run("$B --headless --scene GamePlay --script " + script);
     EXPECT_EQ(r.status, 2);
-    EXPECT_LT(r.err.size(), 400u);
+    EXPECT_LT(r.err.size(), 500u);
     EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
     for (char ch : r.err.substr(0, r.err.size() - 1))
       EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f) << int(static_cast<unsigned char>(ch));
