@@ -32,9 +32,9 @@ const char* defaultAssetDir();
 struct ShellPlatform {
   // False in a web page, which cannot end itself: the menu has no exit button.
   bool canQuit = true;
-  // The background drawn out to the screen's edges, for screens of other
-  // shapes than the world's (phones); off: the letterbox is a plain colour.
-  bool fillEdges = false;
+  // The background drawn, shaded, out to the edges of a screen or window
+  // of another shape than the world's; off: the letterbox is a plain colour.
+  bool fillEdges = true;
 };
 
 class Shell {

@@ -5,6 +5,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -299,13 +300,15 @@ TEST(Window, EverySceneDrawsAFullPictureAndAScriptedPressOpensTheBowl) {
   EXPECT_GT(shots[3].differenceAround(shots[2], 180, 263, 50), 20.0);
 }
 
-TEST(Window, LetterboxBarsFillTheSpareSidesOfAnotherShape) {
+// A window of another shape than the play area keeps the area's shape and
+// shows the background, shaded, out to its edges: no flat bars.
+TEST(Window, TheBackgroundReachesTheEdgesOfAnotherShape) {
   PrivateX x;
   NEED_X(x);
   struct Case {
     const char* size;
     int w, h;
-    std::vector<std::pair<int, int>> bars;  // pixels of the letterbox
+    std::vector<std::pair<int, int>> bars;  // pixels beyond the play area
   } cases[] = {
       {"800x800", 800, 800, {{10, 400}, {170, 700}, {630, 100}, {790, 400}}},
       {"360x900", 360, 900, {{180, 10}, {20, 125}, {340, 775}, {180, 890}}},
@@ -320,12 +323,14 @@ TEST(Window, LetterboxBarsFillTheSpareSidesOfAnotherShape) {
     fs::remove(png);
     ASSERT_EQ(image.w, c.w);
     ASSERT_EQ(image.h, c.h);
-    for (auto [px, py] : c.bars) {
-      const uint8_t* p = image.at(px, py);
-      EXPECT_EQ((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{0x3a, 0x08, 0x0c})) << px << "," << py;
-    }
-    const uint8_t* centre = image.at(c.w / 2, c.h / 2);
-    EXPECT_NE((std::vector<int>{centre[0], centre[1], centre[2]}), (std::vector<int>{0x3a, 0x08, 0x0c}));
+    std::unordered_set<uint32_t> seen;
+    for (auto [px, py] : c.bars)
+      for (int d = -8; d <= 8; ++d) {
+        const uint8_t* p = image.at(std::clamp(px + d, 0, c.w - 1), std::clamp(py + d, 0, c.h - 1));
+        EXPECT_NE((std::vector<int>{p[0], p[1], p[2]}), (std::vector<int>{0x3a, 0x08, 0x0c})) << px << "," << py;
+        seen.insert(uint32_t(p[0]) << 16 | p[1] << 8 | p[2]);
+      }
+    EXPECT_GT(seen.size(), 8u) << "the edges show a flat colour, not the background";
   }
 }
 

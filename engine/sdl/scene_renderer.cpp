@@ -344,8 +344,10 @@ void SceneRenderer::updateOrder(const World& world) {
   });
 }
 
-void SceneRenderer::draw(const World& world, double now) {
-  if (!renderer_) return;
+// Everything a frame needs before it draws: the view, the pictures the
+// prefetch made, the draw order, the release of unused textures, and the
+// pictures this frame lacks.
+void SceneRenderer::prepare(const World& world, double now) {
   updateView(now);
   if (prefetcher_.joinable()) {
     prefetcher_.join();
@@ -367,7 +369,65 @@ void SceneRenderer::draw(const World& world, double now) {
   } else {
     warmHidden(world, now);
   }
+}
 
+void SceneRenderer::blit(SDL_Texture* t, Point centre, float w, float h, int tw, int th, float rotation, int flip) {
+  SDL_FRect dst;
+  if (rotation == 0 && flip == SDL_FLIP_NONE && tw == int(std::lround(w)) && th == int(std::lround(h))) {
+    // Unrotated at its own size: whole pixels, so it stays sharp.
+    dst = {std::round(centre.x - float(tw) * 0.5f), std::round(centre.y - float(th) * 0.5f), float(tw), float(th)};
+    SDL_RenderCopyF(renderer_, t, nullptr, &dst);
+  } else {
+    dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
+    // SDL turns clockwise on a y-down screen; the world turns counter-clockwise.
+    SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -double(rotation), nullptr, SDL_RendererFlip(flip));
+  }
+  ++sprites_;
+  quadArea_ += double(w) * h;
+}
+
+// The object's picture at its drawn size w x h pixels around `centre`; a
+// picture that covers the world is also drawn, dimmed, out to the edges
+// of an output of another shape when fillEdges_ is on.
+void SceneRenderer::drawPicture(const World& world, const Object& o, Point centre, float w, float h,
+                                const SDL_Rect& clip, double now) {
+  Wanted want;
+  if (!wanted(world, o, view_, want)) return;
+  const Raster* r = findRaster(want.picture, want.width, want.height, now);
+  if (!r) return;
+  if (fillEdges_ && coversWorld(o) && (view_.left >= 0.5f || view_.top >= 0.5f)) {
+    const float k = std::max(float(view_.pixelWidth) / w, float(view_.pixelHeight) / h);
+    // Dimmed, so that the edges read as surroundings of the world.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetTextureColorMod(r->texture, kEdgeShade, kEdgeShade, kEdgeShade);
+    blit(r->texture, centre, w * k, h * k, r->textureWidth, r->textureHeight, 0, 0);
+    SDL_SetTextureColorMod(r->texture, 255, 255, 255);
+    SDL_RenderSetClipRect(renderer_, &clip);
+  }
+  const int flip = (o.scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (o.scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
+  blit(r->texture, centre, w, h, r->textureWidth, r->textureHeight, o.rotationZ, flip);
+}
+
+// The object's label, centred on it (shifted by its offset), fitted into
+// the object's drawn width of w pixels.
+void SceneRenderer::drawLabel(const Object& o, Point centre, float w, double now) {
+  const float ppu = view_.pixelsPerUnit;
+  const int px = int(std::lround(o.label.height * std::fabs(o.scale.y) * ppu));
+  if (px < 1) return;
+  const float shift = o.label.offsetX * std::fabs(o.scale.x) * ppu;
+  const int maxWidth = std::max(1, int(std::lround(w - 2 * std::fabs(shift))));
+  const Point at{centre.x + shift, centre.y};
+  if (const LabelTexture* l = labelTexture(o.label, std::min(px, maxTexture_), maxWidth, now)) {
+    const uint32_t c = o.label.color;
+    SDL_SetTextureColorMod(l->texture, uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8));
+    SDL_SetTextureAlphaMod(l->texture, uint8_t(c));
+    blit(l->texture, at, float(l->width), float(l->height), l->width, l->height, o.rotationZ, 0);
+  }
+}
+
+void SceneRenderer::draw(const World& world, double now) {
+  if (!renderer_) return;
+  prepare(world, now);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, letterbox_[0], letterbox_[1], letterbox_[2], 255);
   SDL_RenderClear(renderer_);
@@ -378,56 +438,14 @@ void SceneRenderer::draw(const World& world, double now) {
   const SDL_Rect clip{int(std::lround(view_.left)), int(std::lround(view_.top)),
                       int(std::lround(view_.worldWidth * ppu)), int(std::lround(view_.worldHeight * ppu))};
   SDL_RenderSetClipRect(renderer_, &clip);
-
-  auto blit = [&](SDL_Texture* t, Point centre, float w, float h, int tw, int th, float rotation, int flip) {
-    SDL_FRect dst;
-    if (rotation == 0 && flip == SDL_FLIP_NONE && tw == int(std::lround(w)) && th == int(std::lround(h))) {
-      // Unrotated at its own size: whole pixels, so it stays sharp.
-      dst = {std::round(centre.x - float(tw) * 0.5f), std::round(centre.y - float(th) * 0.5f), float(tw), float(th)};
-      SDL_RenderCopyF(renderer_, t, nullptr, &dst);
-    } else {
-      dst = {centre.x - w * 0.5f, centre.y - h * 0.5f, w, h};
-      // SDL turns clockwise on a y-down screen; the world turns counter-clockwise.
-      SDL_RenderCopyExF(renderer_, t, nullptr, &dst, -double(rotation), nullptr, SDL_RendererFlip(flip));
-    }
-    ++sprites_;
-    quadArea_ += double(w) * h;
-  };
-
   for (uint32_t index : drawOrder_) {
     const ObjectId id = seen_[index].id;
     const Object* o = world.get(id);
     if (!o || !world.isShown(id)) continue;
     const Point centre = view_.toPixels(o->position);
     const float w = o->width * std::fabs(o->scale.x) * ppu, h = o->height * std::fabs(o->scale.y) * ppu;
-    Wanted want;
-    if (wanted(world, *o, view_, want))
-      if (const Raster* r = findRaster(want.picture, want.width, want.height, now)) {
-        if (fillEdges_ && coversWorld(*o) && (view_.left >= 0.5f || view_.top >= 0.5f)) {
-          const float k = std::max(float(view_.pixelWidth) / w, float(view_.pixelHeight) / h);
-          // Dimmed, so that the edges read as surroundings of the world.
-          SDL_RenderSetClipRect(renderer_, nullptr);
-          SDL_SetTextureColorMod(r->texture, kEdgeShade, kEdgeShade, kEdgeShade);
-          blit(r->texture, centre, w * k, h * k, r->textureWidth, r->textureHeight, 0, 0);
-          SDL_SetTextureColorMod(r->texture, 255, 255, 255);
-          SDL_RenderSetClipRect(renderer_, &clip);
-        }
-        const int flip = (o->scale.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (o->scale.y < 0 ? SDL_FLIP_VERTICAL : 0);
-        blit(r->texture, centre, w, h, r->textureWidth, r->textureHeight, o->rotationZ, flip);
-      }
-    if (!o->label.text.empty()) {
-      const int px = int(std::lround(o->label.height * std::fabs(o->scale.y) * ppu));
-      if (px < 1) continue;
-      const float shift = o->label.offsetX * std::fabs(o->scale.x) * ppu;
-      const int maxWidth = std::max(1, int(std::lround(w - 2 * std::fabs(shift))));
-      const Point at{centre.x + shift, centre.y};
-      if (const LabelTexture* l = labelTexture(o->label, std::min(px, maxTexture_), maxWidth, now)) {
-        const uint32_t c = o->label.color;
-        SDL_SetTextureColorMod(l->texture, uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8));
-        SDL_SetTextureAlphaMod(l->texture, uint8_t(c));
-        blit(l->texture, at, float(l->width), float(l->height), l->width, l->height, o->rotationZ, 0);
-      }
-    }
+    drawPicture(world, *o, centre, w, h, clip, now);
+    if (!o->label.text.empty()) drawLabel(*o, centre, w, now);
   }
   quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
 }

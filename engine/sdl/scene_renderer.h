@@ -18,6 +18,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Rect;
 struct _TTF_Font;
 
 namespace engine::sdl {
@@ -124,6 +125,11 @@ class SceneRenderer {
     int width, height;
   };
 
+  void prepare(const World& world, double now);
+  void blit(SDL_Texture* t, Point centre, float w, float h, int tw, int th, float rotation, int flip);
+  void drawPicture(const World& world, const Object& o, Point centre, float w, float h, const SDL_Rect& clip,
+                   double now);
+  void drawLabel(const Object& o, Point centre, float w, double now);
   void updateView(double now);
   void updateOrder(const World& world);
   int pictureIndex(const World& world, engine::Picture p);
