@@ -1,15 +1,26 @@
 #!/usr/bin/env bash
-# Remakes the README screenshots of the bet board under a private Xvfb:
+# Remakes the README screenshots under a private Xvfb:
 # tools/screenshots/make.sh [BUILD_DIR]. Each run plays on a fresh table in
-# a temporary state folder; the dice are random, so the gains differ.
+# a temporary state folder; the dice are random, so the pictures differ.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$here/../.."
 bin="${1:-$root/build}/baucua"
 state="$(mktemp -d)"
-trap 'rm -rf "$state"' EXIT
-for name in 20192020-open 20192020-stakes 20192020-settled; do
-  rm -rf "$state/$name"
-  xvfb-run -a -s "-screen 0 540x960x24" "$bin" --scene 20192020 --size 540x960 \
-    --script "$here/$name.txt" --screenshot "$root/docs/$name.png" --state-dir "$state/$name"
-done
+# A display of our own: the first free one from :97.
+n=97
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 540x960x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$state"' EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
+export DISPLAY=":$n" SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$state/data"
+shot() {  # NAME SCENE [SCRIPT]
+  local script=()
+  [ -n "${3:-}" ] && script=(--script "$here/$3.txt")
+  "$bin" --scene "$2" --size 540x960 "${script[@]}" --screenshot "$root/docs/$1.png" --state-dir "$state/$1"
+}
+shot menu MenuScene
+shot gameplay-open GamePlay gameplay-open
+shot 20192020-closed 20192020 20192020-closed
+for name in 20192020-open 20192020-stakes 20192020-settled; do shot "$name" 20192020 "$name"; done
