@@ -42,10 +42,11 @@ const SEATS = area(-1.0, -3.68, 8.6, 1.0);
 
 const SETTLE_MS = 1200;  // longer than any move the bowl makes
 
-let failures = 0;
+let failures = 0, passes = 0;
 function check(ok, what) {
   console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-  if (!ok) ++failures;
+  if (ok) ++passes;
+  else ++failures;
 }
 
 async function main() {
@@ -145,6 +146,7 @@ async function main() {
     await browser.close();
     await server.close().catch(() => {});
   }
+  console.log(`browser: ${passes} passed, ${failures} failed`);
   if (failures) {
     console.log(`baucua: ${failures} browser check(s) failed`);
     process.exit(1);
