@@ -109,13 +109,16 @@ void Game::writePendingRound() {
   pendingRound_.reset();
 }
 
+void Game::queueInput(const FrameInput& input) {
+  if (!input.keys.empty() || !input.text.empty()) queueKeys(input);  // most frames have neither
+  for (const std::string& c : input.presses) world_.queuePress(c);
+}
+
 // While a text field is being edited (the player seed, or a player's name)
 // it takes the typed text and the keys, not the controls they are bound
 // to. A frame's text goes in before its keys, so typing and then Backspace
 // within one frame ends as typed.
-void Game::queueInput(const FrameInput& input) {
-  BetPanelCtrl* editor = betPanelOf(world_);
-  if (editor && !editor->editing()) editor = nullptr;
+void Game::queueKeys(const FrameInput& input) {
   if (FairView* field = editingFairView(world_)) {
     field->type(input.text);
     for (engine::Key key : input.keys) {
@@ -123,20 +126,18 @@ void Game::queueInput(const FrameInput& input) {
       if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) field->commit();
       if (key == engine::Key::Escape || key == engine::Key::Back) field->cancel();
     }
-  } else if (editor) {
-    if (!input.text.empty()) world_.guarded("typing", [&] { editor->typeText(input.text); });
-    for (engine::Key key : input.keys) {
-      if (editor->editing()) {
-        world_.guarded("typing", [&] { editor->editKey(key); });
-        continue;
-      }
-      if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
-    }
-  } else {
-    for (engine::Key key : input.keys)
-      if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+    return;
   }
-  for (const std::string& c : input.presses) world_.queuePress(c);
+  BetPanelCtrl* editor = betPanelOf(world_);
+  if (editor && editor->editing() && !input.text.empty())
+    world_.guarded("typing", [&] { editor->typeText(input.text); });
+  for (engine::Key key : input.keys) {
+    if (editor && editor->editing()) {
+      world_.guarded("typing", [&] { editor->editKey(key); });
+      continue;
+    }
+    if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+  }
 }
 
 Frame Game::step(double dt, const FrameInput& input) {

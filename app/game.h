@@ -93,6 +93,7 @@ class Game {
  private:
   bool queueScript(double frameEnd, Frame& frame);
   void queueInput(const FrameInput& input);
+  void queueKeys(const FrameInput& input);
   bool timeUp() const;
   void writePendingRound();
 

@@ -210,16 +210,11 @@ bool Shell::frame(double dt) {
   input_.keys.assign(events_.keys.begin(), events_.keys.end());
   input_.text = events_.text;
   for (const auto& p : events_.presses) pressAt(p.x, p.y);
-  input_.text = events_.text;
 
   const Frame f = game_->step(dt, input_);
-  if (const bool editing = editingFairView(game_->world()) != nullptr; editing != textInput_) {
-    window_.setTextInput(editing);
-    textInput_ = editing;
-  }
   if (f.stop && f.status != 0) return fail(f.error, f.status);
   if (f.stop && !f.screenshot) return false;
-  window_.setTextInput(game_->wantsText());
+  window_.setTextInput(game_->wantsText());  // a player's name or the player seed is being edited
   const double frequency = double(SDL_GetPerformanceFrequency());
   scene_->draw(game_->world(), double(begin) / frequency);
   if (!scene_->failure().empty()) return fail(scene_->failure());

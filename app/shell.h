@@ -86,7 +86,6 @@ class Shell {
   std::unique_ptr<engine::sdl::SceneRenderer> scene_;
   std::unique_ptr<engine::sdl::MixerAudio> audio_;
   bool ttf_ = false;
-  bool textInput_ = false;  // the window takes typed text (a field is being edited)
 
   engine::sdl::Input events_;
   FrameInput input_;
