@@ -127,9 +127,10 @@ struct GameWorld {
 
   // fair: where the tables tell their chains and reveals; what it writes to
   // must outlive the world, which ends its table when it goes.
-  explicit GameWorld(std::vector<int> faces = {}, FairEvents fair = {}) : random(std::move(faces)) {
+  explicit GameWorld(std::vector<int> faces = {}, FairEvents fair = {}, const app::SceneOptions& options = {})
+      : random(std::move(faces)) {
     world.setErrorSink([this](std::string_view e) { errors.emplace_back(e); });
-    app::addScenes(world, nullptr, std::move(fair));
+    app::addScenes(world, nullptr, std::move(fair), {}, options);
   }
 
   void load(const char* scene) { world.loadScene(scene); }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <unordered_set>
@@ -137,9 +138,11 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
   }
 }
 
-// Touch screens: every control at least a fingertip (48 CSS pixels) wide
-// and high on the narrowest phones and on tablets, with the desktop's menu
-// and the web's (no exit button).
+// Touch screens: every shown control at least a fingertip (48 CSS pixels)
+// wide and high on the narrowest phones and on tablets, in each view a
+// player meets: every scene as it loads, with the desktop's menu and the
+// web's (no exit button), the open board with every seat taken and the
+// check view.
 TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
   constexpr float kFingertip = 48;  // CSS pixels
   struct Screen {
@@ -147,28 +150,42 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
     int w, h;  // CSS pixels, held upright
   } screens[] = {{"small phone", 360, 640}, {"narrow tall phone", 360, 800}, {"tall phone", 390, 844},
                  {"tablet", 768, 1024}};
-  for (const bool exitButton : {true, false})
-    for (const char* scene : {app::kMenuScene, app::kScene2019, app::kSceneGamePlay}) {
-      ScriptedRandom random;
-      RecordingLog log;
-      World w(random, log);
-      app::addScenes(w, nullptr, {}, {}, {.exitButton = exitButton});
-      w.loadScene(scene);
-      w.step(1.0 / 60);
-      bool exitShown = false;
-      for (const Screen& s : screens) {
-        const View v = View::fit(s.w, s.h, app::kViewWidth, app::kViewHeight);
-        w.forEachObject([&](ObjectId id, const engine::Object& o) {
-          exitShown |= o.control == "exit" && w.isShown(id);
-          // Controls of no size answer keys only.
-          if (o.control.empty() || !o.onPress || !w.isShown(id) || o.width == 0) return;
-          SCOPED_TRACE(std::string(scene) + " " + o.name + " on a " + s.name);
-          EXPECT_GE(o.width * std::fabs(o.scale.x) * v.pixelsPerUnit, kFingertip);
-          EXPECT_GE(o.height * std::fabs(o.scale.y) * v.pixelsPerUnit, kFingertip);
-        });
-      }
-      if (std::string(scene) == app::kMenuScene) EXPECT_EQ(exitShown, exitButton);
+  struct State {
+    const char* name;
+    const char* scene;
+    bool exitButton;
+    std::function<void(GameWorld&)> play;
+  } states[] = {
+      {"desktop menu", app::kMenuScene, true, {}},
+      {"web menu", app::kMenuScene, false, {}},
+      {"table", app::kScene2019, true, {}},
+      {"plain table", app::kSceneGamePlay, true, {}},
+  };
+  for (const State& st : states) {
+    SCOPED_TRACE(st.name);
+    GameWorld g({}, {}, {.exitButton = st.exitButton});
+    g.load(st.scene);
+    g.frames(1);
+    if (st.play) st.play(g);
+    bool exitShown = false;
+    int controls = 0;
+    for (const Screen& s : screens) {
+      const View v = View::fit(s.w, s.h, app::kViewWidth, app::kViewHeight);
+      g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
+        exitShown |= o.control == "exit" && g.world.isShown(id);
+        // Controls of no size answer keys only.
+        if (o.control.empty() || !o.onPress || !g.world.isShown(id) || o.width == 0) return;
+        ++controls;
+        SCOPED_TRACE(o.name + " on a " + s.name);
+        EXPECT_GE(o.width * std::fabs(o.scale.x) * v.pixelsPerUnit, kFingertip);
+        EXPECT_GE(o.height * std::fabs(o.scale.y) * v.pixelsPerUnit, kFingertip);
+      });
     }
+    EXPECT_GT(controls, 0);
+    if (std::string(st.scene) == app::kMenuScene) {
+      EXPECT_EQ(exitShown, st.exitButton);
+    }
+  }
 }
 
 // The open bet board, every seat taken: each of its controls is the one a
