@@ -103,11 +103,12 @@ void wireTurnCtrl(World& w, TurnCtrl& c, Vec3 plate, float plateSize, float dieS
 
 // The result panel's words: a title with the counts and a name under each
 // cell, told by the controller at each repaint of the row.
-void addResultWords(World& w, TurnCtrl& c, ObjectId panelId, const std::array<Vec3, 3>& cells) {
+void addResultWords(World& w, TurnCtrl& c, ObjectId panelId, const std::array<Vec3, 3>& cells, float titleY,
+                    float nameBelow) {
   auto& panel = w.add<ResultPanelCtrl>(panelId);
-  panel.title = label(w, "rsTitle", {0, -3.97f, 0}, 9.0f, 0.6f, {"", 0.42f, 0xffd54fff, true}, panelId);
+  panel.title = label(w, "rsTitle", {0, titleY, 0}, 9.0f, 0.6f, {"", 0.42f, 0xffd54fff, true}, panelId);
   for (size_t i = 0; i < 3; ++i)
-    panel.names[i] = label(w, "rsName" + std::to_string(i), {cells[i].x, -8.42f, 0}, 2.4f, 0.5f,
+    panel.names[i] = label(w, "rsName" + std::to_string(i), {cells[i].x, cells[i].y - nameBelow, 0}, 2.4f, 0.5f,
                            {"", 0.36f, 0xfff3d6ff, true}, panelId);
   const ObjectId panelObject = panelId;
   c.onResultRow = [&w, panelObject](const std::array<int, 3>& animals) {
@@ -116,20 +117,34 @@ void addResultWords(World& w, TurnCtrl& c, ObjectId panelId, const std::array<Ve
 }
 
 // Walls, obstacles over the table, the panels and the buttons, two wanderers
-// in the open band between the table and the panels, and two ornaments
-// beside the play button.
+// in the open bands beside the plate and the play button, and two
+// ornaments beside the play button.
 void decorate2019(World& w, const Game2019Ctrl& c, ObjectId back) {
   addViewWalls(w);
   addObstacle(w, {c.disks}, 0, engine::BodyDef::Shape::Circle);
   addObstacle(w, {c.betCanvas, c.rsCanvas});
   addObstacle(w, {c.openBtn});
   addObstacle(w, {back, c.volBtn});
-  addWalker(w, "walkerGa", "walk_ga", {-4.0f, -1.6f, 0});
-  addWalker(w, "walkerCrab", "walk_crab", {4.0f, -0.8f, 0});
+  addWalker(w, "walkerGa", "walk_ga", {-4.4f, 0.9f, 0});
+  addWalker(w, "walkerCrab", "walk_crab", {4.4f, 2.2f, 0});
   const Vec3 play = w.at(c.openBtn).position;
   addOrnament(w, "blossom", "deco_blossom", {play.x - 2.7f, play.y, 0}, 1.3f, 0);
   addOrnament(w, "coin", "deco_coin", {play.x + 2.7f, play.y, 0}, 1.1f, 0);
 }
+
+// "20192020", top to bottom: the top row of buttons; the plate; the play
+// button; the panels, which share one frame at the foot of the view (the
+// bet panel while the bowl is open, the result panel while it is closed).
+// The result panel's cells stand as the dice do on the plate: two above,
+// one below. Its pictures (tools/art) are drawn to these places.
+constexpr Vec3 kPanelAt{0, -4.95f, 0};
+constexpr float kPanelW = 10.2f, kPanelH = 9.1f;
+constexpr Vec3 kPlateAt{0, 4.65f, 0};
+constexpr float kPlateSize = 5.5f;
+constexpr Vec3 kPlayAt{0, 0.55f, 0};
+constexpr float kPlaySize = 1.8f;
+constexpr std::array<Vec3, 3> kResultCells{Vec3{-2.4f, -3.46f, 0}, Vec3{2.4f, -3.46f, 0}, Vec3{0, -6.48f, 0}};
+constexpr float kResultSize = 2.7f, kResultTitleY = -1.3f, kResultNameBelow = 1.85f;
 
 void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table, const FairEvents& fair,
                    const std::function<void(const bets::Settlement&)>& settled) {
@@ -140,17 +155,15 @@ void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table, cons
   auto& c = w.add<Game2019Ctrl>(self);
   c.fairEvents = fair;
 
-  const Vec3 panelAt{0, -6.3f, 0};
-  c.betCanvas = addImage(w, "betCanvas", "bet_board", panelAt, 10.2f, 6.4f, kPanel);
-  c.rsCanvas = addImage(w, "rsCanvas", "result_panel", panelAt, 10.2f, 6.4f, kPanel);
+  c.betCanvas = addImage(w, "betCanvas", "bet_board", kPanelAt, kPanelW, kPanelH, kPanel);
+  c.rsCanvas = addImage(w, "rsCanvas", "result_panel", kPanelAt, kPanelW, kPanelH, kPanel);
   for (ObjectId p : {c.betCanvas, c.rsCanvas}) w.at(p).isPanel = true;
   w.at(c.betCanvas).shown = false;  // the scene starts closed: the result panel is up
 
-  const std::array<Vec3, 3> cells{Vec3{-3.2f, -6.7f, 0}, Vec3{0, -6.7f, 0}, Vec3{3.2f, -6.7f, 0}};
-  wireTurnCtrl(w, c, {0, 3.6f, 0}, 5.6f, 1.6f, cells, 2.3f, c.rsCanvas);
-  addResultWords(w, c, c.rsCanvas, cells);
+  wireTurnCtrl(w, c, kPlateAt, kPlateSize, 1.55f, kResultCells, kResultSize, c.rsCanvas);
+  addResultWords(w, c, c.rsCanvas, kResultCells, kResultTitleY, kResultNameBelow);
 
-  c.openBtn = button(w, "openBtn", "btn_open", {0, -1.55f, 0}, 2.1f);
+  c.openBtn = button(w, "openBtn", "btn_open", kPlayAt, kPlaySize);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
   addBetPanel(w, c, table);
   if (BetPanelCtrl* p = betPanelOf(w)) p->onSettled = settled;

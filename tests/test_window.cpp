@@ -160,6 +160,15 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
       {"web menu", app::kMenuScene, false, {}},
       {"table", app::kScene2019, true, {}},
       {"plain table", app::kSceneGamePlay, true, {}},
+      {"open board, every seat taken, a balance spent", app::kScene2019, true,
+       [](GameWorld& g) {
+         g.press("play");
+         g.frames(40);
+         ASSERT_EQ(app::betPanelOf(g.world)->setPlayerCount(6), bets::Change::Done);
+         g.press("chip100");
+         for (int i = 0; i < 10; ++i) g.press("betCa");
+         ASSERT_TRUE(g.shown("topUpBtn"));
+       }},
   };
   for (const State& st : states) {
     SCOPED_TRACE(st.name);

@@ -70,7 +70,7 @@ async function visit(browser, dir, game) {
       await tap(page, [0, -0.6]);  // "Chơi"
       await page.waitForTimeout(1500);
       const measuring = framesPerSecond(page, SLIDE_MS);
-      await tap(page, [0, -1.55]);  // open: the bowl slides off
+      await tap(page, [0, 0.55]);  // open: the bowl slides off
       fps = await measuring;
     } else {
       fps = await framesPerSecond(page, SLIDE_MS);

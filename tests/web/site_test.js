@@ -31,14 +31,14 @@ const DESKTOP_EXIT = [1.4, -4.9];  // where the desktop's menu has its exit butt
 const BUTTONS = [0, -1.6, 5.6, 3.6];  // the menu's "Chơi" and "Đối kháng"
 const MENU_BUTTONS = area(...BUTTONS);
 const ICON = [-2.2, -0.6, 1.0, 1.0];   // the play sign on "Chơi": a picture, no words
-const TABLE_OPEN = [0, -1.55];
+const TABLE_OPEN = [0, 0.55];
 const TABLE_SOUND = [4.3, 8.5];
 const TABLE_BACK = [-4.3, 8.5];
-const PLATE = area(0, 3.6, 5.6, 5.6);
-const DICE = area(0, 3.5, 4.0, 3.4);
+const PLATE = area(0, 4.65, 5.5, 5.5);
+const DICE = area(0, 4.5, 4.0, 3.4);
 const SOUND_ICON = area(4.3, 8.5, 1.4, 1.4);
-const ADD_PLAYER = [3.45, -3.68];      // "+" on the open bet board
-const SEATS = area(-1.0, -3.68, 8.6, 1.0);
+const ADD_PLAYER = [2.5, -2.95];       // "add a player" on the open bet board
+const SEATS = area(0, -1.4, 9.6, 1.45);
 
 const SETTLE_MS = 1200;  // longer than any move the bowl makes
 

@@ -19,13 +19,29 @@ def frame_board(W, H, pre):
     b.append('<path d="%s" fill="#ffd54f" fill-opacity="0.10"/>' % ' '.join(d))
     return defs, '\n'.join(b)
 
+# The panels' frame in "20192020" (app/scenes.cpp): 10.2 x 9.1 world units
+# at 100 px each, its top edge at world y -0.4.
+PANEL_W, PANEL_H = 1020, 910
+PANEL_TOP = -0.4
+
+def panel_px(x, y):
+    """World (x, y) to the panel picture's pixels."""
+    return (x + PANEL_W / 200.0) * 100, (PANEL_TOP - y) * 100
+
 def bet_board(place, ANIMALS):
     # The felt under the bet panel; its seats, chips and cells are pictures
     # of their own (tools/art/board.py).
-    return frame_board(1020, 640, 'bb')
+    return frame_board(PANEL_W, PANEL_H, 'bb')
+
+# The result panel's cells, as on the plate: two above, one below (world
+# units, as app/scenes.cpp places the pictures over them), and the size of
+# their pictures.
+RESULT_CELLS = [(-2.4, -3.46), (2.4, -3.46), (0, -6.48)]
+RESULT_SIZE = 2.7
+RESULT_NAME_BELOW = 1.85
 
 def result_panel():
-    W, H = 1020, 640
+    W, H = PANEL_W, PANEL_H
     defs, b = frame_board(W, H, 'rp')
     defs += (lg('rps', [('0%', '#7a0a10'), ('100%', '#9a0e16')])
              + rg('rpc', [('0%', '#fffaf0'), ('75%', '#fff3d6'), ('100%', '#e8cf9c')], cx='50%', cy='42%', r='55%')
@@ -38,19 +54,25 @@ def result_panel():
     p.append(cloud(892, 104, 0.42, '#f4c430', '0.75', flip=True))
     for (x, y) in ((510, 40), (510, 140)):
         p.append('<path d="M%d,%d l12,-10 l12,10 l-12,10 Z" fill="#ffd54f" stroke="#8a5a08" stroke-width="2"/>' % (x - 12, y))
-    for cx in (190, 510, 830):
-        cy = 360
-        p.append('<circle cx="%d" cy="%d" r="124" fill="#000" fill-opacity="0.3"/>' % (cx + 3, cy + 6))
-        p.append('<circle cx="%d" cy="%d" r="124" fill="url(#rpg)" stroke="#5a3a06" stroke-width="3"/>' % (cx, cy))
-        p.append('<circle cx="%d" cy="%d" r="112" fill="#8a5a08"/>' % (cx, cy))
-        p.append('<circle cx="%d" cy="%d" r="109" fill="url(#rpc)"/>' % (cx, cy + 2))
-        p.append('<path d="M%d,%d A104,104 0 0,1 %d,%d" fill="none" stroke="#c8a060" stroke-opacity="0.35" stroke-width="6" stroke-linecap="round"/>' % (cx - 100, cy - 20, cx + 20, cy - 100))
-        # count label plate
-        p.append('<rect x="%d" y="508" width="150" height="58" rx="29" fill="#000" fill-opacity="0.25"/>' % (cx - 73))
-        p.append('<rect x="%d" y="504" width="150" height="58" rx="29" fill="#6e060c" stroke="#f4c430" stroke-width="3"/>' % (cx - 75))
-    # small blossoms between slots
-    for x in (350, 670):
-        p.append(flower(x, 360, 22, '#ffd54f', '#d62828', edge='#8a5a08', sw=2))
+    k = RESULT_SIZE * 100 / 230.0  # the rings were drawn for a picture 230 px wide
+    for (wx, wy) in RESULT_CELLS:
+        cx, cy = panel_px(wx, wy)
+        cx, cy = int(round(cx)), int(round(cy))
+        r = lambda v: int(round(v * k))
+        p.append('<circle cx="%d" cy="%d" r="%d" fill="#000" fill-opacity="0.3"/>' % (cx + 3, cy + 6, r(124)))
+        p.append('<circle cx="%d" cy="%d" r="%d" fill="url(#rpg)" stroke="#5a3a06" stroke-width="3"/>' % (cx, cy, r(124)))
+        p.append('<circle cx="%d" cy="%d" r="%d" fill="#8a5a08"/>' % (cx, cy, r(112)))
+        p.append('<circle cx="%d" cy="%d" r="%d" fill="url(#rpc)"/>' % (cx, cy + 2, r(109)))
+        p.append('<path d="M%d,%d A%d,%d 0 0,1 %d,%d" fill="none" stroke="#c8a060" stroke-opacity="0.35" stroke-width="6" stroke-linecap="round"/>'
+                 % (cx - r(100), cy - r(20), r(104), r(104), cx + r(20), cy - r(100)))
+        # the name's plate
+        ny = int(round(cy + RESULT_NAME_BELOW * 100))
+        p.append('<rect x="%d" y="%d" width="170" height="60" rx="30" fill="#000" fill-opacity="0.25"/>' % (cx - 83, ny - 26))
+        p.append('<rect x="%d" y="%d" width="170" height="60" rx="30" fill="#6e060c" stroke="#f4c430" stroke-width="3"/>' % (cx - 85, ny - 30))
+    # blossoms beside the lower cell and between the upper two
+    (ax, ay), (bx, _), (cx, cy) = [panel_px(x, y) for x, y in RESULT_CELLS]
+    for (x, y) in (((ax + bx) / 2, ay), (ax, cy + 40), (bx, cy + 40)):
+        p.append(flower(int(x), int(y), 26, '#ffd54f', '#d62828', edge='#8a5a08', sw=2))
     return defs, '\n'.join(p)
 
 # ------------------------------------------------------------------ big backgrounds
@@ -156,7 +178,7 @@ def bg_2019():
     defs += (lg('yrfc', [('0%', '#e8342e'), ('50%', '#ff5a4a'), ('100%', '#9a0e16')], x1='0%', y1='0%', x2='0%', y2='100%')
              + lg('yrw', [('0%', '#8a4a22'), ('12%', '#6e3618'), ('100%', '#3e1c0a')])
              + lg('yre', [('0%', '#c88a4a'), ('100%', '#7a4420')]))
-    b.append(halo(540, 790, 350))
+    b.append(halo(540, 495, 350))  # around the plate, at world y 4.65
     # gold lattice frieze at the top
     fr = []
     for x in range(60, 1021, 60):
@@ -164,16 +186,16 @@ def bg_2019():
     b.append('<path d="%s" fill="none" stroke="#f4c430" stroke-opacity="0.35" stroke-width="3"/>' % ' '.join(fr))
     b.append('<path d="M40,60 L1040,60 M40,140 L1040,140" stroke="#f4c430" stroke-opacity="0.45" stroke-width="3"/>')
     # firecracker strings at both sides
-    b.append(firecracker_string(92, 250, 1150, 'yr'))
-    b.append(firecracker_string(988, 250, 1150, 'yr'))
+    b.append(firecracker_string(92, 250, 930, 'yr'))
+    b.append(firecracker_string(988, 250, 930, 'yr'))
     # side clouds and coins
-    for (x, y, s, fl, op) in ((250, 300, 0.9, False, '0.12'), (830, 300, 0.9, True, '0.12'), (200, 1250, 0.8, False, '0.1'), (880, 1250, 0.8, True, '0.1')):
+    for (x, y, s, fl, op) in ((250, 300, 0.9, False, '0.12'), (830, 300, 0.9, True, '0.12'), (200, 880, 0.8, False, '0.1'), (880, 880, 0.8, True, '0.1')):
         b.append(cloud(x, y, s, '#f4c430', op, flip=fl))
-    for (x, y, r) in ((210, 1100, 22), (880, 1060, 20), (170, 520, 16), (910, 560, 16)):
+    for (x, y, r) in ((230, 860, 22), (860, 830, 20), (170, 520, 16), (910, 560, 16)):
         b.append('<circle cx="%d" cy="%d" r="%d" fill="#f4c430" fill-opacity="0.55" stroke="#8a5a08" stroke-opacity="0.6" stroke-width="2"/>'
                  '<rect x="%s" y="%s" width="%s" height="%s" fill="#6e060c" fill-opacity="0.7"/>' % (x, y, r, f(x - r * 0.3), f(y - r * 0.3), f(r * 0.6), f(r * 0.6)))
-    # wooden table under the bet board
-    top = 1400
+    # wooden table under the panels, whose top edge is at world y -0.4 (px 1000)
+    top = 985
     b.append('<rect x="0" y="%d" width="1080" height="%d" fill="#000" fill-opacity="0.3"/>' % (top - 14, 1920 - top + 14))
     b.append('<rect x="0" y="%d" width="1080" height="%d" fill="url(#yrw)"/>' % (top, 1920 - top))
     grain = []
@@ -182,7 +204,7 @@ def bg_2019():
     def wobble(lo, hi):
         step[0] += 1
         return lo + int((step[0] * 0.6180339887 % 1.0) * (hi - lo + 1))
-    for k in range(11):
+    for k in range((1920 - top - 40) // 44 + 1):
         y = top + 40 + k * 44
         d = 'M0,%d' % y
         x = 0
@@ -240,8 +262,8 @@ def walk(place, fn, prefix, **kw):
     return place(fn, prefix, 0, 0, 128)
 
 def build_all(out, place, ANIMALS):
-    d, b = bet_board(place, ANIMALS); out('bet_board', 1020, 640, d, b)
-    d, b = result_panel(); out('result_panel', 1020, 640, d, b)
+    d, b = bet_board(place, ANIMALS); out('bet_board', PANEL_W, PANEL_H, d, b)
+    d, b = result_panel(); out('result_panel', PANEL_W, PANEL_H, d, b)
     d, b = bg_game(); out('bg_game', 1080, 1920, d, b)
     d, b = bg_2019(); out('bg_2019', 1080, 1920, d, b)
     d, b = bg_menu(); out('bg_menu', 1080, 1920, d, b)
