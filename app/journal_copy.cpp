@@ -97,14 +97,15 @@ JournalBytes readJournal(const std::string& journal) {
 
 JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode) {
   if (!isFolder(toDir))
-    return {"", "Không có thư mục để lưu " + excerpt(toDir, 60) + ": hãy đặt XDG_DOWNLOAD_DIR là một thư mục."};
+    return {"", "Không có thư mục để lưu" + (toDir.empty() ? "" : " " + excerpt(toDir, 100)) +
+                    ": hãy đặt XDG_DOWNLOAD_DIR là một thư mục."};
   const JournalBytes j = readJournal(journal);
   if (!j.error.empty()) return {"", j.error};
   const fs::path to = freeName(toDir, savedJournalName(tableCode), j.bytes);
   const std::string why = to.empty() ? "đã có quá nhiều bản lưu" : writeFile(to, j.bytes);
   if (!why.empty())
-    return {"", "Không lưu được vào " + excerpt(toDir, 60) + " (" + why +
-                    "): hãy cho phép ghi thư mục này hoặc đặt XDG_DOWNLOAD_DIR."};
+    return {"", "Không lưu được vào " + excerpt(toDir, 100) + " (" + why +
+                    "): hãy xem quyền ghi và chỗ trống của thư mục này rồi thử lại."};
   return {to.string(), "Đã lưu nhật ký vào " + excerpt(to.string(), 120)};
 }
 
