@@ -50,7 +50,7 @@ std::string offerJournal(const std::string& journal, const std::string& tableCod
   const std::string name = savedJournalName(tableCode);
   switch (jsOfferFile(name.c_str(), j.bytes.data(), int(j.bytes.size()))) {
     case 1: return "Chọn nơi gửi " + name + " trong bảng chia sẻ.";
-    case 0: return "Đã tải xuống " + name + ": xem trong mục Tải xuống của trình duyệt.";
+    case 0: return "Đã tải xuống " + name + " vào mục Tải xuống.";
     default: return "Trình duyệt không cho tải tệp xuống: hãy thử trình duyệt khác.";
   }
 }
