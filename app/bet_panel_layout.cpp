@@ -62,8 +62,8 @@ void addSeats(World& w, BetPanelCtrl& p, ObjectId panel) {
     BetPanelView::Seat& s = p.view.seats[size_t(i)];
     s.tile = piece(w, "seat" + n, at, kSeatW, kTouch, kTiles, panel, "seat_tile");
     s.name = words(w, "seatName" + n, {at.x, at.y + 0.3f, 0}, 1.4f, 0.27f, s.tile, false);
-    s.swatch = words(w, "seatColour" + n, {at.x - 0.5f, at.y - 0.24f, 0}, 0.34f, 0.34f, s.tile);
-    s.balance = words(w, "seatBalance" + n, {at.x + 0.16f, at.y - 0.24f, 0}, 1.0f, 0.32f, s.tile);
+    s.swatch = words(w, "seatColour" + n, {at.x - 0.55f, at.y - 0.24f, 0}, 0.3f, 0.3f, s.tile);
+    s.balance = words(w, "seatBalance" + n, {at.x + 0.17f, at.y - 0.24f, 0}, 1.06f, 0.3f, s.tile);
     w.bind(s.tile, control::seatControl(i), [&p, i] { p.seatPressed(i); });
   }
 }

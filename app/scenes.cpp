@@ -122,7 +122,7 @@ void addResultWords(World& w, TurnCtrl& c, ObjectId panelId, const std::array<Ve
 void decorate2019(World& w, const Game2019Ctrl& c, ObjectId back) {
   addViewWalls(w);
   addObstacle(w, {c.disks}, 0, engine::BodyDef::Shape::Circle);
-  addObstacle(w, {c.betCanvas, c.rsCanvas});
+  addObstacle(w, {c.betCanvas, c.rsCanvas}, 0.15f);  // a wanderer walks on the table, not half under it
   addObstacle(w, {c.openBtn});
   addObstacle(w, {back, c.volBtn});
   addWalker(w, "walkerGa", "walk_ga", {-4.4f, 0.9f, 0});

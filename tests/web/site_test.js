@@ -11,6 +11,8 @@ const { PHONE, serve, launch, phoneContext, firstFrameMs } = require('../../tool
 const { Pictures } = require('../../tools/web/pictures.js');
 
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/site'));
+// The phone screenshot of the open table, for people to look at.
+const tableShot = path.join(path.dirname(site), 'site-test', `table-${PHONE.width}x${PHONE.height}.png`);
 
 // The world (10.8 x 19.2 units, y up, centred) fitted into a viewport of
 // CSS pixels, upright by default.
@@ -149,7 +151,20 @@ async function main() {
     const oneSeat = await shot(SEATS);
     await tap(ADD_PLAYER);
     const twoSeats = await shot(SEATS);
-    check((await pictures.difference(oneSeat, twoSeats)) > 0.05, '"+" seats another player');
+    check((await pictures.difference(oneSeat, twoSeats)) > 0.05, 'the add-a-player button seats another player');
+
+    // The whole screen is the table's: the bands above and below the play
+    // area (a 19.5:9 phone is taller than the table) are drawn, not bars of
+    // one flat colour (a bar has a spread of 0, the drawn bands 2 and more).
+    fs.mkdirSync(path.dirname(tableShot), { recursive: true });
+    await page.screenshot({ path: tableShot, scale: 'css' });
+    const band = (PHONE.height - PHONE.width * 19.2 / 10.8) / 2;
+    const bands = [{ x: 0, y: 0, width: PHONE.width, height: band },
+                   { x: 0, y: PHONE.height - band, width: PHONE.width, height: band }];
+    let flattest = Infinity;
+    for (const clip of bands) flattest = Math.min(flattest, await pictures.spread(await shot(clip)));
+    console.log(`     the bands' spread of brightness: ${flattest.toFixed(1)} at the flattest`);
+    check(band > 40 && flattest > 1, `the table fills the whole screen, edge to edge (${path.relative(process.cwd(), tableShot)})`);
 
     await tap(TABLE_BACK);
     check((await pictures.difference(menu, await shot(MENU_BUTTONS))) < 0.05, 'the arrow goes back to the menu');
