@@ -17,6 +17,7 @@ inline constexpr const char* kBack = "back";    // tables: to the menu
 inline constexpr const char* kFight = "fight";  // menu: to "GamePlay"
 inline constexpr const char* kExit = "exit";    // menu: quit
 inline constexpr const char* kCheck = "check";  // tables: opens and closes the check view of the fair rounds
+inline constexpr const char* kSaveJournal = "saveJournal";  // the check view: saves the journal as a file to share
 
 // The bet panel of "20192020". Seats are "seat1".."seat6", chips
 // "chip10".."chip100" and cells "betBau".."betNai" (see seatControl, chipControl

@@ -33,6 +33,31 @@ std::string animalsText(const fair::Faces& f, const char* between) {
   return t;
 }
 
+// Heights on the view (world units, y up), top to bottom. The seed field
+// and the save button are a fingertip high (1.5 >= 48 CSS px on a 360 px
+// phone), so the QR code gives up some of its side to them.
+constexpr float kQrY = 1.95f, kQrSide = 5.8f;
+constexpr float kHistoryTitleY = -1.3f, kHistoryY = -1.7f, kHistoryStep = 0.4f;
+constexpr float kCountsY = -3.75f;
+constexpr float kFieldY = -4.75f, kFieldW = 8.4f, kFieldH = 1.5f;
+constexpr float kWhyY = -5.85f, kWhyStep = 0.32f;
+constexpr float kSaveY = -7.25f, kSaveW = 4.6f, kSaveH = 1.5f;
+constexpr float kSaveLineY = -8.3f;
+constexpr float kCloseY = -8.8f;
+
+// The button that saves the journal and the line under it.
+void addSaveButton(World& w, FairView& v, int layer) {
+  const ObjectId self = v.object();
+  v.saveBtn = addImage(w, "saveJournalBtn", "btn_save_journal", {0, kSaveY, 0}, kSaveW, kSaveH, layer);
+  engine::Object& b = w.at(v.saveBtn);
+  b.parent = v.panel;
+  b.label = {"Lưu nhật ký", 0.4f, kCream, true, 0.55f};  // clear of the icon on the left
+  w.bind(v.saveBtn, control::kSaveJournal, [&w, self] {
+    if (auto* view = w.behaviour<FairView>(self)) view->savePressed();
+  });
+  v.saveLine = text(w, "saveJournalLine", {0, kSaveLineY, 0}, 9.6f, 0.28f, kGold, false, v.panel, layer);
+}
+
 // The panel, its words and the QR code; all hidden with the panel.
 void buildCheckView(World& w, FairView& v, int layer) {
   v.panel = addImage(w, "checkView", "check_panel", {0, 0, 0}, 10.4f, 18.8f, layer);
@@ -55,23 +80,25 @@ void buildCheckView(World& w, FairView& v, int layer) {
   v.seed = {line("revealedSeed0", 6.68f, 0.32f), line("revealedSeed1", 6.32f, 0.32f)};
   v.playerSeedLine = line("revealedPlayerSeed", 5.84f, 0.3f);
   v.animalsLine = line("revealedAnimals", 5.28f, 0.46f, kGold, true);
-  v.qr = addImage(w, "checkQr", "check_panel", {0, 0.55f, 0}, 7.6f, 7.6f, top);
+  v.qr = addImage(w, "checkQr", "check_panel", {0, kQrY, 0}, kQrSide, kQrSide, top);
   w.at(v.qr).hasImage = false;  // until a round is revealed
   w.at(v.qr).parent = v.panel;
-  w.at(line("historyTitle", -3.6f, 0.3f, kGold)).label.text = "10 ván mở gần nhất:";
+  w.at(line("historyTitle", kHistoryTitleY, 0.3f, kGold)).label.text = "10 ván mở gần nhất:";
   for (size_t i = 0; i < v.history.size(); ++i)
-    v.history[i] = text(w, "history" + std::to_string(i), {i < 5 ? -2.5f : 2.5f, -4.02f - 0.42f * float(i % 5), 0},
-                        4.8f, 0.3f, kCream, false, v.panel, top);
-  v.counts = line("animalCounts", -6.28f, 0.3f);
-  v.field = addImage(w, "seedField", "seed_field", {0, -7.02f, 0}, 8.4f, 0.9f, top);
+    v.history[i] = text(w, "history" + std::to_string(i),
+                        {i < 5 ? -2.5f : 2.5f, kHistoryY - kHistoryStep * float(i % 5), 0}, 4.8f, 0.3f, kCream, false,
+                        v.panel, top);
+  v.counts = line("animalCounts", kCountsY, 0.3f);
+  v.field = addImage(w, "seedField", "seed_field", {0, kFieldY, 0}, kFieldW, kFieldH, top);
   w.at(v.field).parent = v.panel;
   w.bind(v.field, FairView::kSeedField, [&w, self] {
     if (auto* view = w.behaviour<FairView>(self)) view->fieldPressed();
   });
-  v.fieldText = text(w, "seedFieldText", {0, -7.02f, 0}, 8.0f, 0.34f, kInk, false, v.panel, top + 1);
-  w.at(line("seedWhy0", -7.8f, 0.27f)).label.text = "Hạt giống người chơi trộn vào ván sau. Bàn đã cam kết trước,";
-  w.at(line("seedWhy1", -8.14f, 0.27f)).label.text = "nên không ai, kể cả máy, chọn được kết quả theo nó.";
-  w.at(line("checkClose", -8.85f, 0.28f, kGold)).label.text = "Chạm để đóng";
+  v.fieldText = text(w, "seedFieldText", {0, kFieldY, 0}, kFieldW - 0.5f, 0.36f, kInk, false, v.panel, top + 1);
+  w.at(line("seedWhy0", kWhyY, 0.27f)).label.text = "Hạt giống người chơi trộn vào ván sau. Bàn đã cam kết trước,";
+  w.at(line("seedWhy1", kWhyY - kWhyStep, 0.27f)).label.text = "nên không ai, kể cả máy, chọn được kết quả theo nó.";
+  if (v.saveJournal) addSaveButton(w, v, top);
+  w.at(line("checkClose", kCloseY, 0.28f, kGold)).label.text = "Chạm để đóng";
 }
 
 }  // namespace
@@ -99,10 +126,12 @@ std::string qrPicture(std::string_view stem) {
   return svg + "\" fill=\"#000\"/></svg>";
 }
 
-void addFairView(World& w, TurnCtrl& c, int layer) {
+void addFairView(World& w, TurnCtrl& c, int layer,
+                 std::function<std::string(const std::string& tableCode)> saveJournal) {
   const ObjectId self = w.create("FairView");
   FairView& v = w.add<FairView>(self);
   v.turn = c.object();
+  v.saveJournal = std::move(saveJournal);
   v.tableLine = text(w, "tableCode", {-0.3f, 8.5f, 0}, 4.2f, 0.32f, kCream, true, {}, layer);
   // A fingertip wide (1.5 units, as the buttons beside it), between the
   // table's code and the speaker, clear of GamePlay's row title below.
@@ -122,6 +151,7 @@ void FairView::refresh() {
   w.at(tableLine).label.text = "Bàn " + t.code() + " · ván " + std::to_string(t.round());
   w.at(panel).shown = c->checkOpen;
   if (!c->checkOpen || !c->isOpen) editing = false;
+  if (!c->checkOpen && !saveLine.isNull()) w.at(saveLine).label.text.clear();  // a save's line lasts one viewing
   if (!c->checkOpen) return;  // the rest shows only on the view
 
   const std::string cm = t.commitment();
@@ -190,6 +220,12 @@ void FairView::commit() {
 void FairView::cancel() {
   editing = false;
   refresh();
+}
+
+void FairView::savePressed() {
+  const TurnCtrl* c = world().behaviour<TurnCtrl>(turn);
+  if (!saveJournal || saveLine.isNull() || !c || !c->checkOpen || !c->hasFairTable()) return;
+  world().at(saveLine).label.text = saveJournal(c->fairTable().code());
 }
 
 FairView* editingFairView(World& w) {

@@ -3,11 +3,14 @@
 // check button beside them; the check view it opens shows the whole
 // commitment, the last revealed round (number, seed, player seed, animals,
 // and its QR code), the last 10 revealed rounds, how often each animal came
-// up, and the player-seed field. Pressing "check" again, or anywhere on the
-// view, closes it and leaves the table as it was.
+// up, the player-seed field and, where the platform can save a file, the
+// button that saves the journal with the line saying where it went.
+// Pressing "check" again, or anywhere else on the view, closes it and
+// leaves the table as it was.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +37,9 @@ class FairView final : public engine::Behaviour {
   std::array<engine::ObjectId, 2> commitment{}, seed{};
   engine::ObjectId roundLine, playerSeedLine, animalsLine, counts;
   std::array<engine::ObjectId, 10> history{};
+  // The save button and its line; null without a saver.
+  engine::ObjectId saveBtn, saveLine;
+  std::function<std::string(const std::string& tableCode)> saveJournal;
 
   // Editing the player seed: the field takes typed text while the bowl is
   // open and the view is up; Enter sets it, Escape drops it.
@@ -49,10 +55,15 @@ class FairView final : public engine::Behaviour {
   void backspace();
   void commit();
   void cancel();
+  // The save button was pressed: saves through saveJournal and shows its
+  // line until the view closes.
+  void savePressed();
 };
 
-// Builds the fair view of the scene's turn controller c, from `layer` up.
-void addFairView(engine::World& w, TurnCtrl& c, int layer);
+// Builds the fair view of the scene's turn controller c, from `layer` up;
+// with saveJournal (SceneOptions::saveJournal), its save button.
+void addFairView(engine::World& w, TurnCtrl& c, int layer,
+                 std::function<std::string(const std::string& tableCode)> saveJournal = {});
 
 // The fair view of the active scene while its player seed is being edited.
 FairView* editingFairView(engine::World& w);

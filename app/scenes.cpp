@@ -147,7 +147,7 @@ constexpr std::array<Vec3, 3> kResultCells{Vec3{-2.4f, -3.46f, 0}, Vec3{2.4f, -3
 constexpr float kResultSize = 2.7f, kResultTitleY = -1.3f, kResultNameBelow = 1.85f;
 
 void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table, const FairEvents& fair,
-                   const std::function<void(const bets::Settlement&)>& settled) {
+                   const std::function<void(const bets::Settlement&)>& settled, const SceneOptions& options) {
   addImage(w, "background", "bg_2019", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
@@ -168,7 +168,7 @@ void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table, cons
   addBetPanel(w, c, table);
   if (BetPanelCtrl* p = betPanelOf(w)) p->onSettled = settled;
   control::bindKeys(w, control::boardKeys());
-  addFairView(w, c, kUi);
+  addFairView(w, c, kUi, options.saveJournal);
   decorate2019(w, c, w.findByName("backBtn"));
 }
 
@@ -184,7 +184,7 @@ void decorateGamePlay(World& w, const GamePlayCtrl& c) {
   addOrnament(w, "coin", "deco_coin", {4.3f, -8.5f, 0}, 1.3f, 0);
 }
 
-void buildGamePlay(World& w, const FairEvents& fair) {
+void buildGamePlay(World& w, const FairEvents& fair, const SceneOptions& options) {
   addImage(w, "background", "bg_game", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
@@ -198,7 +198,7 @@ void buildGamePlay(World& w, const FairEvents& fair) {
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -3.4f, 0}, 2.4f);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
-  addFairView(w, c, kUi);
+  addFairView(w, c, kUi, options.saveJournal);
   decorateGamePlay(w, c);
 }
 
@@ -257,7 +257,7 @@ constexpr const char* kFixedStems[] = {
     "btn_open", "btn_shake", "btn_vol_on", "btn_vol_off", "btn_back",
     "menu_play", "menu_fight", "menu_sound_on", "menu_sound_off", "menu_exit",
     "deco_blossom", "deco_coin", "deco_lantern", "walk_crab", "walk_fish", "walk_ga",
-    "btn_check", "check_panel", "seed_field", "seed_field_off",
+    "btn_check", "check_panel", "seed_field", "seed_field_off", "btn_save_journal",
 };
 
 }  // namespace
@@ -288,8 +288,8 @@ void addScenes(World& world, std::shared_ptr<bets::KeptTable> table, FairEvents 
                std::function<void(const bets::Settlement&)> settled, const SceneOptions& options) {
   if (!table) table = std::make_shared<bets::KeptTable>();
   world.addScene(kMenuScene, [options](World& w) { buildMenu(w, options); });
-  world.addScene(kScene2019, [table, fair, settled](World& w) { buildGame2019(w, table, fair, settled); });
-  world.addScene(kSceneGamePlay, [fair](World& w) { buildGamePlay(w, fair); });
+  world.addScene(kScene2019, [table, fair, settled, options](World& w) { buildGame2019(w, table, fair, settled, options); });
+  world.addScene(kSceneGamePlay, [fair, options](World& w) { buildGamePlay(w, fair, options); });
 }
 
 }  // namespace baucua::app

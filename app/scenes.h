@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,6 +29,12 @@ struct SceneOptions {
   // The menu's exit button; off where the program cannot end itself (a web
   // page), and then the sound button takes the middle.
   bool exitButton = true;
+  // Saves the journal of fair rounds where the player can take it (the
+  // desktop's Downloads folder, the browser's downloads) as the file of the
+  // table with this code ("C847-A0EC"); returns the line the check view
+  // shows: where it went, or what went wrong and what to do. None: the
+  // check view has no save button.
+  std::function<std::string(const std::string& tableCode)> saveJournal;
 };
 
 // Registers "MenuScene", "20192020" and "GamePlay" and their clips. The

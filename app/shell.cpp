@@ -108,6 +108,10 @@ bool Shell::checkOptions() {
   setup.journal = !o.run.journal.empty() ? o.run.journal : dir.empty() ? std::string(fair::kJournalFile) : dir + "/" + fair::kJournalFile;
   setup.warnings = [this](std::string_view line) { err_ << "baucua: " << line << "\n"; };
   setup.scenes.exitButton = platform_.canQuit;
+  if (platform_.saveJournal)
+    setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](const std::string& code) {
+      return save(journal, code);
+    };
   game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
                                  [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
   return true;

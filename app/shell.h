@@ -4,6 +4,7 @@
 // calls it once per animation frame. Nothing in a frame blocks.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -35,6 +36,10 @@ struct ShellPlatform {
   // The background drawn, shaded, out to the edges of a screen or window
   // of another shape than the world's; off: the letterbox is a plain colour.
   bool fillEdges = true;
+  // Saves the journal file at `journal` where the player can take it, as
+  // the file of the table with code `tableCode`; returns the line the check
+  // view shows. None: the check view has no save button.
+  std::function<std::string(const std::string& journal, const std::string& tableCode)> saveJournal;
 };
 
 class Shell {

@@ -14,6 +14,7 @@
 
 #include "app/options.h"
 #include "app/shell.h"
+#include "app/web_download.h"
 #include "app/web_storage.h"
 #include "engine/random.h"
 
@@ -57,7 +58,7 @@ bool open(Page& p) {
   p.options.run.stateDir = web::kSaveDir;
   p.random = engine::makeSystemRandom();
   p.shell = std::make_unique<Shell>(p.options, *p.random, std::cout, std::cerr,
-                                    ShellPlatform{.canQuit = false, .fillEdges = true});
+                                    ShellPlatform{.canQuit = false, .fillEdges = true, .saveJournal = web::offerJournal});
   if (p.shell->open()) return true;
   stop(p, "exit status " + std::to_string(p.shell->status()));
   return false;

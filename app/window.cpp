@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/journal_copy.h"
 #include "app/shell.h"
 
 namespace baucua::app {
@@ -16,7 +17,7 @@ constexpr double kMinUnsyncedFrame = 1.0 / 240.0;
 }  // namespace
 
 int runWindow(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
-  Shell shell(options, random, out, err);
+  Shell shell(options, random, out, err, ShellPlatform{.saveJournal = saveJournalToDownloads});
   if (!shell.open()) return shell.status();
   const double frequency = double(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "app/controls.h"
 #include "app/fair_view.h"
 #include "app/game.h"
 #include "app/scenes.h"
@@ -134,6 +135,44 @@ TEST(FairView, ShowsTheCodeRoundHistoryAndCounts) {
   EXPECT_EQ(n[0] + n[1] + n[2] + n[3] + n[4] + n[5], 36);
   EXPECT_NE(g.obj("animalCounts").label.text.find("(trong 12 ván)"), std::string::npos);
   EXPECT_NE(g.obj("animalCounts").label.text.find("Bầu " + std::to_string(n[0]) + " "), std::string::npos);
+}
+
+// The save button: there only with a saver; a press hands the saver the
+// table's code and shows its line until the view closes.
+TEST_P(FairScenes, TheSaveButtonIsThereWithASaverAndShowsItsLineUntilTheViewCloses) {
+  {
+    GameWorld none;
+    none.load(GetParam());
+    none.press("check");
+    EXPECT_TRUE(none.world.findByName("saveJournalBtn").isNull());
+    EXPECT_FALSE(none.world.queuePress(app::control::kSaveJournal)) << "no saver, no control";
+  }
+  std::vector<std::string> asked;
+  app::SceneOptions options;
+  options.saveJournal = [&asked](const std::string& code) {
+    asked.push_back(code);
+    return "Đã lưu " + code + " lần " + std::to_string(asked.size());
+  };
+  GameWorld g({}, {}, options);
+  g.load(GetParam());
+  EXPECT_FALSE(g.shown("saveJournalBtn")) << "with the view closed";
+  g.press("check");
+  EXPECT_TRUE(g.shown("saveJournalBtn"));
+  EXPECT_EQ(g.obj("saveJournalLine").label.text, "");
+  const std::string code = g.ctrl().fairTable().code();
+  g.press(app::control::kSaveJournal);
+  EXPECT_EQ(asked, std::vector<std::string>{code});
+  EXPECT_EQ(g.obj("saveJournalLine").label.text, "Đã lưu " + code + " lần 1");
+  EXPECT_TRUE(g.shown("checkView")) << "a save leaves the view up";
+  g.press(app::control::kSaveJournal);
+  EXPECT_EQ(g.obj("saveJournalLine").label.text, "Đã lưu " + code + " lần 2");
+  g.press("check");
+  EXPECT_EQ(g.obj("saveJournalLine").label.text, "");
+  if (g.world.queuePress(app::control::kSaveJournal)) g.frames(1);
+  EXPECT_EQ(asked.size(), 2u) << "the hidden button saves nothing";
+  g.press("check");
+  EXPECT_EQ(g.obj("saveJournalLine").label.text, "") << "the line lasts one viewing";
+  EXPECT_TRUE(g.errors.empty());
 }
 
 struct GameLoop {

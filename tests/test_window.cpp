@@ -150,17 +150,29 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
     int w, h;  // CSS pixels, held upright
   } screens[] = {{"small phone", 360, 640}, {"narrow tall phone", 360, 800}, {"tall phone", 390, 844},
                  {"tablet", 768, 1024}};
+  app::SceneOptions web;  // a page: no exit, a saver for the check view's button
+  web.exitButton = false;
+  web.saveJournal = [](const std::string&) { return std::string("saved"); };
+  auto openCheckView = [](GameWorld& g) {
+    g.press("play");
+    g.frames(40);
+    g.press("play");
+    g.frames(40);
+    g.press("check");
+    ASSERT_TRUE(g.shown("saveJournalBtn"));
+    ASSERT_TRUE(g.shown("seedField"));
+  };
   struct State {
     const char* name;
     const char* scene;
-    bool exitButton;
+    app::SceneOptions options;
     std::function<void(GameWorld&)> play;
   } states[] = {
-      {"desktop menu", app::kMenuScene, true, {}},
-      {"web menu", app::kMenuScene, false, {}},
-      {"table", app::kScene2019, true, {}},
-      {"plain table", app::kSceneGamePlay, true, {}},
-      {"open board, every seat taken, a balance spent", app::kScene2019, true,
+      {"desktop menu", app::kMenuScene, {}, {}},
+      {"web menu", app::kMenuScene, web, {}},
+      {"table", app::kScene2019, {}, {}},
+      {"plain table", app::kSceneGamePlay, {}, {}},
+      {"open board, every seat taken, a balance spent", app::kScene2019, {},
        [](GameWorld& g) {
          g.press("play");
          g.frames(40);
@@ -169,10 +181,12 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
          for (int i = 0; i < 10; ++i) g.press("betCa");
          ASSERT_TRUE(g.shown("topUpBtn"));
        }},
+      {"check view after a round, with the web's save", app::kScene2019, web, openCheckView},
+      {"check view of the plain table, with the web's save", app::kSceneGamePlay, web, openCheckView},
   };
   for (const State& st : states) {
     SCOPED_TRACE(st.name);
-    GameWorld g({}, {}, {.exitButton = st.exitButton});
+    GameWorld g({}, {}, st.options);
     g.load(st.scene);
     g.frames(1);
     if (st.play) st.play(g);
@@ -192,7 +206,7 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
     }
     EXPECT_GT(controls, 0);
     if (std::string(st.scene) == app::kMenuScene) {
-      EXPECT_EQ(exitShown, st.exitButton);
+      EXPECT_EQ(exitShown, st.options.exitButton);
     }
   }
 }
@@ -216,6 +230,31 @@ TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
   });
   EXPECT_EQ(controls, 3 + 1 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; check; seats; +/-; chips; actions; cells";
   EXPECT_TRUE(g.shown("checkBtn"));
+}
+
+// The check view with its save button: each of its own controls is the one
+// a press at its centre finds (not the view, which closes on a press).
+TEST(Window, EveryControlOfTheCheckViewIsFoundAtItsOwnCentre) {
+  app::SceneOptions options;
+  options.saveJournal = [](const std::string&) { return std::string("saved"); };
+  for (const char* scene : {app::kScene2019, app::kSceneGamePlay}) {
+    SCOPED_TRACE(scene);
+    GameWorld g({}, {}, options);
+    g.load(scene);
+    g.press("play");
+    g.frames(40);
+    g.press("check");
+    const ObjectId panel = g.world.findByName("checkView");
+    const View v = View::fit(360, 640, app::kViewWidth, app::kViewHeight);
+    std::vector<std::string> found;
+    g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
+      if (o.parent != panel || o.control.empty() || !o.onPress || !g.world.isShown(id)) return;
+      found.push_back(o.control);
+      SCOPED_TRACE(o.name);
+      EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(v.toPixels(o.position))), id);
+    });
+    EXPECT_EQ(found, (std::vector<std::string>{"seedField", "saveJournal"}));
+  }
 }
 
 // The window's keys reach the game as the keys the scenes bind.
@@ -410,6 +449,42 @@ TEST(Window, TheCheckViewsQrCodeScansAsTheRoundsText) {
   }
   fs::remove(script);
   fs::remove_all(scratch("data"));
+}
+
+// The check view's save in the window: the journal lands in
+// XDG_DOWNLOAD_DIR named after the table, a later save of the same grown
+// journal replaces it, and the journal itself is left as it was.
+TEST(Window, TheSaveButtonCopiesTheJournalToTheDownloadFolder) {
+  PrivateX x;
+  NEED_X(x);
+  const fs::path state = scratch("save_state"), downloads = scratch("downloads");
+  fs::remove_all(state);
+  fs::remove_all(downloads);
+  fs::create_directories(downloads);
+  const std::string script = scratch("save.txt");
+  std::ofstream(script) << "0.2 press play\n0.9 press play\n1.6 press check\n1.8 press saveJournal\n"
+                           "2.0 press check\n2.2 press play\n2.9 press play\n3.6 press check\n3.8 press saveJournal\n";
+  const Outcome o = run(display(x) + " XDG_DOWNLOAD_DIR=" + downloads.string(),
+                        "--scene 20192020 --size 360x640 --state-dir " + state.string() + " --script " + script);
+  EXPECT_EQ(o.status, 0) << o.err;
+  EXPECT_EQ(o.err, "");
+  std::vector<fs::path> saved;
+  for (const auto& e : fs::directory_iterator(downloads)) saved.push_back(e.path());
+  ASSERT_EQ(saved.size(), 1u) << "the second save replaced the first";
+  const std::string journal = slurp((state / "journal.jsonl").string()), copy = slurp(saved[0].string());
+  std::istringstream lines(copy);
+  std::string first;
+  std::getline(lines, first);
+  const nlohmann::json table = nlohmann::json::parse(first);
+  ASSERT_EQ(table["event"], "table");
+  EXPECT_EQ(saved[0].filename(), "baucua-" + fair::tableCode(table["commitment"].get<std::string>()) + ".jsonl");
+  int rounds = 0;
+  for (std::string l; std::getline(lines, l);) rounds += nlohmann::json::parse(l)["event"] == "round";
+  EXPECT_EQ(rounds, 2);
+  EXPECT_EQ(journal.rfind(copy, 0), 0u) << "the copy is the journal as it was at the save";
+  fs::remove(script);
+  fs::remove_all(state);
+  fs::remove_all(downloads);
 }
 
 TEST(Window, WithoutASoundDeviceTheGamePlaysSilentAfterOneWarning) {

@@ -42,6 +42,11 @@ const DICE = area(0, 4.5, 4.0, 3.4);
 const SOUND_ICON = area(4.3, 8.5, 1.4, 1.4);
 const ADD_PLAYER = [2.5, -2.95];       // "add a player" on the open bet board
 const SEATS = area(0, -1.4, 9.6, 1.45);
+// The check view (app/fair_view.cpp): its button, the save button and the line under it.
+const TABLE_CHECK = [2.7, 8.75];
+const CHECK_SAVE = [0, -7.25];
+const CHECK_SAVE_LINE = area(0, -8.3, 9.6, 0.5);
+const DOWNLOAD_MS = 10000;
 
 const SETTLE_MS = 1200;  // longer than any move the bowl makes
 
@@ -118,6 +123,23 @@ async function main() {
     }
     check(covered, 'the play button puts the bowl back over the plate');
     check(changed, 'the dice pictures change from round to round');
+
+    // The check view saves the journal as a file: a download of the
+    // table's journal, its table line first, then the rounds played.
+    const beforeCheck = await shot(PLATE);
+    await tap(TABLE_CHECK);
+    check((await pictures.difference(beforeCheck, await shot(PLATE))) > 0.2, 'the check button opens the check view');
+    const noLine = await shot(CHECK_SAVE_LINE);
+    const [download] = await Promise.all([page.waitForEvent('download', { timeout: DOWNLOAD_MS }), tap(CHECK_SAVE)]);
+    const name = download.suggestedFilename();
+    check(/^baucua-[0-9A-F]{4}-[0-9A-F]{4}\.jsonl$/.test(name), `the save button downloads the journal as ${name}`);
+    const saved = fs.readFileSync(await download.path(), 'utf8').split('\n').filter((l) => l);
+    const events = saved.map((l) => JSON.parse(l).event);
+    check(saved.length > 0 && saved[0].includes('"event":"table"') && events.includes('round'),
+          `the file is the journal: a table line, then rounds (${events.join(', ')})`);
+    check((await pictures.difference(noLine, await shot(CHECK_SAVE_LINE))) > 0.01, 'the check view says the journal was saved');
+    await tap(TABLE_CHECK);
+    check((await pictures.difference(beforeCheck, await shot(PLATE))) < 0.05, 'a tap closes the check view, the table as it was');
 
     const soundOn = await shot(SOUND_ICON);
     await tap(TABLE_SOUND, 400);

@@ -1,0 +1,47 @@
+// Bau Cua app: the journal of fair rounds saved as a file of its own for
+// the player to keep or share, named after the table. Plain files, no
+// window: the desktop copies it to the Downloads folder, the web build
+// reads it to offer it as a download.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace baucua::app {
+
+// The file name a saved journal takes: "baucua-C847-A0EC.jsonl" for the
+// table code as shown.
+std::string savedJournalName(std::string_view tableCode);
+
+// Where a saved journal goes, from the environment's values (null: unset):
+// xdgDownloadDir when it is a folder, else home/Downloads when a folder,
+// else home when a folder; "" when none is.
+std::string downloadFolder(const char* xdgDownloadDir, const char* home);
+
+// The whole journal file, or why not as the player's line.
+struct JournalBytes {
+  std::string bytes;
+  std::string error;  // "" when read; the line to show otherwise
+};
+// A missing or empty file says nothing has been journaled yet.
+JournalBytes readJournal(const std::string& journal);
+
+// A saved copy: its path ("" when nothing was written) and the line to
+// show the player, where it went or what went wrong and what to do.
+struct JournalCopy {
+  std::string path;
+  std::string line;
+};
+
+// Copies the journal file into toDir as savedJournalName(tableCode). A file
+// already there is replaced only when its bytes begin the new copy (an
+// earlier save of the same journal, since grown); any other file keeps its
+// name and the copy takes the first free "-2", "-3"... name. A copy cut
+// short is removed.
+JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode);
+
+// The desktop's save: saveJournalCopy into downloadFolder() of the
+// environment's XDG_DOWNLOAD_DIR and HOME; returns the player's line.
+std::string saveJournalToDownloads(const std::string& journal, const std::string& tableCode);
+
+}  // namespace baucua::app
