@@ -29,14 +29,8 @@ constexpr float kDealerBelow = 8.725f;
 
 ObjectId piece(World& w, std::string name, Vec3 at, float width, float height, int layer, ObjectId parent,
                const char* stem = nullptr) {
-  const ObjectId id = stem ? addImage(w, std::move(name), stem, at, width, height, layer) : w.create(std::move(name));
-  engine::Object& o = w.at(id);
-  o.position = at;
-  o.width = width;
-  o.height = height;
-  o.layer = layer;
-  o.parent = parent;
-  return id;
+  return stem ? addImage(w, std::move(name), stem, at, width, height, layer, parent)
+              : addBox(w, std::move(name), at, width, height, layer, parent);
 }
 
 ObjectId words(World& w, std::string name, Vec3 at, float width, float textHeight, ObjectId parent,

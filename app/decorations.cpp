@@ -23,13 +23,9 @@ constexpr float kWalkerSize = 1.0f;
 constexpr float kWalkerBody = 0.7f;
 
 ObjectId solid(World& w, std::string name, BodyDef::Shape shape, Vec3 at, float width, float height) {
-  ObjectId id = w.create(std::move(name));
+  const ObjectId id = addBox(w, std::move(name), at, width, height, kDecorLayer);
   engine::Object& o = w.at(id);
   o.tag = kDecorationTag;
-  o.position = at;
-  o.width = width;
-  o.height = height;
-  o.layer = kDecorLayer;
   o.body = {BodyDef::Kind::Static, shape, width, height};
   return id;
 }

@@ -16,14 +16,8 @@ constexpr uint32_t kGold = 0xffd54fff, kCream = 0xfff3d6ff, kInk = 0x3a080cff;
 
 ObjectId text(World& w, std::string name, Vec3 at, float width, float size, uint32_t color, bool bold, ObjectId parent,
               int layer) {
-  const ObjectId id = w.create(std::move(name));
-  engine::Object& o = w.at(id);
-  o.position = at;
-  o.width = width;
-  o.height = size * 1.3f;
-  o.layer = layer;
-  o.label = {"", size, color, bold};
-  o.parent = parent;
+  const ObjectId id = addBox(w, std::move(name), at, width, size * 1.3f, layer, parent);
+  w.at(id).label = {"", size, color, bold};
   return id;
 }
 
@@ -48,10 +42,8 @@ constexpr float kCloseY = -8.8f;
 // The button that saves the journal and the line under it.
 void addSaveButton(World& w, FairView& v, int layer) {
   const ObjectId self = v.object();
-  v.saveBtn = addImage(w, "saveJournalBtn", "btn_save_journal", {0, kSaveY, 0}, kSaveW, kSaveH, layer);
-  engine::Object& b = w.at(v.saveBtn);
-  b.parent = v.panel;
-  b.label = {"Lưu nhật ký", 0.4f, kCream, true, 0.55f};  // clear of the icon on the left
+  v.saveBtn = addImage(w, "saveJournalBtn", "btn_save_journal", {0, kSaveY, 0}, kSaveW, kSaveH, layer, v.panel);
+  w.at(v.saveBtn).label = {"Lưu nhật ký", 0.4f, kCream, true, 0.55f};  // clear of the icon on the left
   w.bind(v.saveBtn, control::kSaveJournal, [&w, self] {
     if (auto* view = w.behaviour<FairView>(self)) view->savePressed();
   });
@@ -80,17 +72,15 @@ void buildCheckView(World& w, FairView& v, int layer) {
   v.seed = {line("revealedSeed0", 6.68f, 0.32f), line("revealedSeed1", 6.32f, 0.32f)};
   v.playerSeedLine = line("revealedPlayerSeed", 5.84f, 0.3f);
   v.animalsLine = line("revealedAnimals", 5.28f, 0.46f, kGold, true);
-  v.qr = addImage(w, "checkQr", "check_panel", {0, kQrY, 0}, kQrSide, kQrSide, top);
+  v.qr = addImage(w, "checkQr", "check_panel", {0, kQrY, 0}, kQrSide, kQrSide, top, v.panel);
   w.at(v.qr).hasImage = false;  // until a round is revealed
-  w.at(v.qr).parent = v.panel;
   w.at(line("historyTitle", kHistoryTitleY, 0.3f, kGold)).label.text = "10 ván mở gần nhất:";
   for (size_t i = 0; i < v.history.size(); ++i)
     v.history[i] = text(w, "history" + std::to_string(i),
                         {i < 5 ? -2.5f : 2.5f, kHistoryY - kHistoryStep * float(i % 5), 0}, 4.8f, 0.3f, kCream, false,
                         v.panel, top);
   v.counts = line("animalCounts", kCountsY, 0.3f);
-  v.field = addImage(w, "seedField", "seed_field", {0, kFieldY, 0}, kFieldW, kFieldH, top);
-  w.at(v.field).parent = v.panel;
+  v.field = addImage(w, "seedField", "seed_field", {0, kFieldY, 0}, kFieldW, kFieldH, top, v.panel);
   w.bind(v.field, FairView::kSeedField, [&w, self] {
     if (auto* view = w.behaviour<FairView>(self)) view->fieldPressed();
   });

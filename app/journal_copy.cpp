@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "app/excerpt.h"
+#include "engine/read_file.h"
 
 namespace baucua::app {
 namespace {
@@ -16,6 +17,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxNumbered = 99;  // "-2" .. "-99" before giving up on a folder of copies
+// The journal moves aside past 10 MB at a table's start; one table that
+// outgrew this is not offered whole.
+constexpr size_t kMaxJournalBytes = size_t(256) << 20;
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -27,23 +31,13 @@ bool isFolder(const std::string& path) {
   return !path.empty() && fs::is_directory(path, ec);
 }
 
-// The file's bytes, or false with errno set.
-bool readAll(const fs::path& path, std::string& bytes) {
-  File f(std::fopen(path.c_str(), "rb"));
-  if (!f) return false;
-  bytes.clear();
-  char buf[1 << 16];
-  for (size_t n; (n = std::fread(buf, 1, sizeof buf, f.get())) > 0;) bytes.append(buf, n);
-  return !std::ferror(f.get());
-}
-
 // Whether the file at `path` may take the new copy: there is none, or its
 // bytes begin `bytes`.
 bool mayReplace(const fs::path& path, const std::string& bytes) {
   std::error_code ec;
   if (!fs::exists(path, ec)) return !ec;
-  std::string old;
-  return fs::is_regular_file(path, ec) && readAll(path, old) && bytes.compare(0, old.size(), old) == 0;
+  std::string old, why;  // a file longer than the copy cannot begin it
+  return engine::readRegularFile(path, bytes.size(), old, why) && bytes.compare(0, old.size(), old) == 0;
 }
 
 fs::path freeName(const fs::path& dir, const std::string& name, const std::string& bytes) {
@@ -90,8 +84,9 @@ JournalBytes readJournal(const std::string& journal) {
   if (journal.empty() || (!file && !fs::exists(journal, ec)) || (file && fs::file_size(journal, ec) == 0))
     return {"", "Chưa có nhật ký để lưu: chưa ghi ván nào, hoặc nhật ký đang tắt."};
   JournalBytes r;
-  const char* why = !file ? "không phải tệp" : readAll(journal, r.bytes) ? nullptr : std::strerror(errno);
-  if (why) r = {"", "Không đọc được nhật ký " + excerpt(journal, 80) + " (" + why + ")."};
+  std::string why;
+  if (!engine::readRegularFile(journal, kMaxJournalBytes, r.bytes, why))
+    r = {"", "Không đọc được nhật ký " + excerpt(journal, 80) + " (" + why + ")."};
   return r;
 }
 

@@ -28,14 +28,8 @@ enum Layer : int { kBackground = 0, kTable = 10, kDice = 20, kBowl = 30, kPanel 
 
 ObjectId label(World& w, std::string name, Vec3 at, float width, float height, engine::Label text,
                ObjectId parent) {
-  ObjectId id = w.create(std::move(name));
-  engine::Object& o = w.at(id);
-  o.position = at;
-  o.width = width;
-  o.height = height;
-  o.layer = kPanelContent;
-  o.label = std::move(text);
-  o.parent = parent;
+  const ObjectId id = addBox(w, std::move(name), at, width, height, kPanelContent, parent);
+  w.at(id).label = std::move(text);
   return id;
 }
 
@@ -75,9 +69,8 @@ void wireTurnCtrl(World& w, TurnCtrl& c, Vec3 plate, float plateSize, float dieS
                                    Vec3{plate.x, plate.y - r * 0.95f, 0}};
   for (size_t i = 0; i < 3; ++i) {
     c.listDices[i] = addImage(w, "die" + std::to_string(i), "die_bau", diceAt[i], dieSize, dieSize, kDice);
-    c.listSaveResult[i] =
-        addImage(w, "result" + std::to_string(i), "result_empty", cells[i], cellSize, cellSize, kPanelContent);
-    w.at(c.listSaveResult[i]).parent = cellParent;
+    c.listSaveResult[i] = addImage(w, "result" + std::to_string(i), "result_empty", cells[i], cellSize, cellSize,
+                                   kPanelContent, cellParent);
   }
   // The bowl covers the plate and the dice when the scene starts.
   c.bowl = addImage(w, "bowl", "bowl", plate, plateSize * 1.06f, plateSize * 1.06f, kBowl);

@@ -13,6 +13,7 @@
 #include "app/fair_view.h"
 #include "app/scenes.h"
 #include "app/sound_synth.h"
+#include "engine/median.h"
 #include "engine/sdl/mixer_audio.h"
 #include "engine/sdl/pref_path.h"
 #include "engine/sdl/process_clock.h"
@@ -31,15 +32,6 @@ class SilentLog final : public engine::LogSink {
  public:
   void line(std::string_view) override {}
 };
-
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  const size_t mid = v.size() / 2;
-  std::nth_element(v.begin(), v.begin() + long(mid), v.end());
-  if (v.size() % 2) return v[mid];
-  const double upper = v[mid];
-  return (*std::max_element(v.begin(), v.begin() + long(mid)) + upper) / 2;
-}
 
 }  // namespace
 
@@ -242,7 +234,7 @@ void Shell::recordBench(double frameSeconds) {
   std::snprintf(line, sizeof line,
                 "{\"startup_ms\":%.3f,\"frame_ms_median\":%.4f,\"frames\":%d,\"sprites\":%d,"
                 "\"quad_area\":%.3f,\"renderer\":\"%s\"}",
-                startupMs_, median(steady), *options_.benchFrames, scene_->spritesDrawn(), scene_->quadArea(),
+                startupMs_, engine::median(steady), *options_.benchFrames, scene_->spritesDrawn(), scene_->quadArea(),
                 window_.rendererName().c_str());
   out_ << line << "\n";
   out_.flush();

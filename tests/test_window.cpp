@@ -138,6 +138,13 @@ TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
   }
 }
 
+// "20192020" with its bowl open and the board's every seat taken.
+void openBoardWithSixSeats(GameWorld& g) {
+  g.press("play");
+  g.frames(40);
+  ASSERT_EQ(app::betPanelOf(g.world)->setPlayerCount(6), bets::Change::Done);
+}
+
 // Touch screens: every shown control at least a fingertip (48 CSS pixels)
 // wide and high on the narrowest phones and on tablets, in each view a
 // player meets: every scene as it loads, with the desktop's menu and the
@@ -174,9 +181,7 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
       {"plain table", app::kSceneGamePlay, {}, {}},
       {"open board, every seat taken, a balance spent", app::kScene2019, {},
        [](GameWorld& g) {
-         g.press("play");
-         g.frames(40);
-         ASSERT_EQ(app::betPanelOf(g.world)->setPlayerCount(6), bets::Change::Done);
+         openBoardWithSixSeats(g);
          g.press("chip100");
          for (int i = 0; i < 10; ++i) g.press("betCa");
          ASSERT_TRUE(g.shown("topUpBtn"));
@@ -216,9 +221,7 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
 TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
   GameWorld g;
   g.load(app::kScene2019);
-  g.press("play");
-  g.frames(40);
-  ASSERT_EQ(app::betPanelOf(g.world)->setPlayerCount(6), bets::Change::Done);
+  ASSERT_NO_FATAL_FAILURE(openBoardWithSixSeats(g));
   for (int i = 0; i < 10; ++i) g.press("betCa");
   const View v = View::fit(540, 960, app::kViewWidth, app::kViewHeight);
   int controls = 0;

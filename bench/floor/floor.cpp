@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/median.h"
 #include "engine/sdl/process_clock.h"
 
 namespace {
@@ -72,16 +73,6 @@ SDL_Texture* makeTexture(SDL_Renderer* r, int w, int h, bool disk, Uint8 red, Ui
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   }
   return t;
-}
-
-// The median; of an even count, the mean of the middle two.
-double median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  const size_t mid = v.size() / 2;
-  std::nth_element(v.begin(), v.begin() + long(mid), v.end());
-  if (v.size() % 2) return v[mid];
-  const double upper = v[mid];
-  return (*std::max_element(v.begin(), v.begin() + long(mid)) + upper) / 2;
 }
 
 }  // namespace
@@ -162,7 +153,7 @@ int main(int argc, char** argv) {
   std::printf(
       "{\"startup_ms\":%.3f,\"frame_ms_median\":%.4f,\"frames\":%d,\"sprites\":%d,\"quad_area\":%.3f,"
       "\"renderer\":\"%s\"}\n",
-      startupMs, median(frameMs), a.frames, sprites, area / (double(w) * h), info.name ? info.name : "");
+      startupMs, engine::median(frameMs), a.frames, sprites, area / (double(w) * h), info.name ? info.name : "");
 
   for (SDL_Texture* t : disks) SDL_DestroyTexture(t);
   SDL_DestroyTexture(background);
