@@ -11,8 +11,11 @@ const { PHONE, serve, launch, phoneContext, firstFrameMs } = require('../../tool
 const { Pictures } = require('../../tools/web/pictures.js');
 
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/site'));
-// The phone screenshot of the open table, for people to look at.
-const tableShot = path.join(path.dirname(site), 'site-test', `table-${PHONE.width}x${PHONE.height}.png`);
+// Phone screenshots of the open table and of the check view after a save,
+// for people to look at.
+const shotDir = path.join(path.dirname(site), 'site-test');
+const tableShot = path.join(shotDir, `table-${PHONE.width}x${PHONE.height}.png`);
+const checkShot = path.join(shotDir, `check-${PHONE.width}x${PHONE.height}.png`);
 
 // The world (10.8 x 19.2 units, y up, centred) fitted into a viewport of
 // CSS pixels, upright by default.
@@ -58,6 +61,7 @@ function check(ok, what) {
 }
 
 async function main() {
+  fs.mkdirSync(shotDir, { recursive: true });
   const server = await serve(site);
   const browser = await launch();
   const pictures = await Pictures.open(browser);
@@ -138,6 +142,7 @@ async function main() {
     check(saved.length > 0 && saved[0].includes('"event":"table"') && events.includes('round'),
           `the file is the journal: a table line, then rounds (${events.join(', ')})`);
     check((await pictures.difference(noLine, await shot(CHECK_SAVE_LINE))) > 0.01, 'the check view says the journal was saved');
+    await page.screenshot({ path: checkShot, scale: 'css' });
     await tap(TABLE_CHECK);
     check((await pictures.difference(beforeCheck, await shot(PLATE))) < 0.05, 'a tap closes the check view, the table as it was');
 
@@ -156,7 +161,6 @@ async function main() {
     // The whole screen is the table's: the bands above and below the play
     // area (a 19.5:9 phone is taller than the table) are drawn, not bars of
     // one flat colour (a bar has a spread of 0, the drawn bands 2 and more).
-    fs.mkdirSync(path.dirname(tableShot), { recursive: true });
     await page.screenshot({ path: tableShot, scale: 'css' });
     const band = (PHONE.height - PHONE.width * 19.2 / 10.8) / 2;
     const bands = [{ x: 0, y: 0, width: PHONE.width, height: band },
