@@ -80,7 +80,11 @@ inline std::string gameCommand(const std::string& env, const std::string& args, 
     return "LSAN_OPTIONS=print_suppressions=0:suppressions=" + path + " " + keepGlDriverLoaded();
   }();
   // The window's default journal goes to a data folder of the test's own.
+  // A private X server has no session bus: an address that cannot connect
+  // keeps libdbus (SDL's video start asks it) from forking to launch one,
+  // a fork that can deadlock in the sanitizer's allocator.
   return "exec env -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR " + env + " XDG_DATA_HOME=" + scratch("data") +
+         " DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/baucua-test-bus" +
          (dummyAudio ? " SDL_AUDIODRIVER=dummy " : " ") + sanitizer + " " +
          BAUCUA_BINARY + " " + args + " > /dev/null 2> " + errPath;
 }
