@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/scenes.h"
+#include "app/scenes/scenes.h"
 #include "engine/box2d/box2d_contacts.h"
 #include "alloc_counter.h"
 #include "support.h"

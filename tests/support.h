@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes.h"
+#include "app/scenes/scenes.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
 

@@ -4,9 +4,9 @@
 
 #include <optional>
 
-#include "app/bet_panel_layout.h"
-#include "app/controls.h"
-#include "app/game.h"
+#include "app/scenes/bet_panel_layout.h"
+#include "app/scenes/controls.h"
+#include "app/game/game.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "bet_board/table_store.h"
 #include "bet_panel/money_text.h"

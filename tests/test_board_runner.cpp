@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/runner.h"
+#include "app/script/runner.h"
 #include "bet_board/atomic_file.h"
 #include "bet_board/table_store.h"
 #include "fair_support.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/scenes.h"
+#include "app/scenes/scenes.h"
 #include "engine/box2d/box2d_contacts.h"
 #include "menu/movement_ctrl.h"
 #include "menu/rotate_ctrl.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "app/controls.h"
-#include "app/fair_view.h"
-#include "app/game.h"
-#include "app/scenes.h"
+#include "app/scenes/controls.h"
+#include "app/scenes/fair_view.h"
+#include "app/game/game.h"
+#include "app/scenes/scenes.h"
 #include "fair/encoding.h"
 #include "fair/verify.h"
 #include "fair_support.h"

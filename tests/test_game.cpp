@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/game.h"
-#include "app/scenes.h"
+#include "app/game/game.h"
+#include "app/scenes/scenes.h"
 #include "support.h"
 
 namespace baucua::test {

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "app/journal_copy.h"
+#include "app/platform/journal_copy.h"
 #include "fair_support.h"
 
 namespace baucua::test {

@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/scenes.h"
+#include "app/scenes/scenes.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/random.h"
 #include "chi_square.h"

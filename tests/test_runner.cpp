@@ -9,8 +9,8 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "app/options.h"
-#include "app/runner.h"
+#include "app/script/options.h"
+#include "app/script/runner.h"
 #include "support.h"
 
 namespace baucua::test {

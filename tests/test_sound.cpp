@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "app/sound_synth.h"
+#include "synth/sound_synth.h"
 
 namespace baucua::test {
 namespace {

@@ -291,7 +291,7 @@ TEST(Turn, BackGoesToTheMenuAndAReturnBringsANewControllerAndOutcome) {
 }  // namespace
 }  // namespace baucua::test
 
-#include "app/result_panel.h"
+#include "app/scenes/result_panel.h"
 
 namespace baucua::test {
 namespace {

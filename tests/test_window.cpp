@@ -17,7 +17,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "app/bet_panel_layout.h"
+#include "app/scenes/bet_panel_layout.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/view.h"

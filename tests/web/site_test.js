@@ -31,7 +31,7 @@ function fit(width = PHONE.width, height = PHONE.height) {
 }
 const { toCss, area } = fit();
 
-// Where things are, in world units (app/scenes.cpp).
+// Where things are, in world units (app/scenes/scenes.cpp).
 const MENU_PLAY = [0, -0.6];
 const DESKTOP_EXIT = [1.4, -4.9];  // where the desktop's menu has its exit button
 const BUTTONS = [0, -1.6, 5.6, 3.6];  // the menu's "Chơi" and "Đối kháng"
@@ -45,7 +45,7 @@ const DICE = area(0, 4.5, 4.0, 3.4);
 const SOUND_ICON = area(4.3, 8.5, 1.4, 1.4);
 const ADD_PLAYER = [2.5, -2.95];       // "add a player" on the open bet board
 const SEATS = area(0, -1.4, 9.6, 1.45);
-// The check view (app/fair_view.cpp): its button, the save button and the line under it.
+// The check view (app/scenes/fair_view.cpp): its button, the save button and the line under it.
 const TABLE_CHECK = [2.7, 8.75];
 const CHECK_SAVE = [0, -7.25];
 const CHECK_SAVE_LINE = area(0, -8.3, 9.6, 0.5);

@@ -19,7 +19,7 @@ def frame_board(W, H, pre):
     b.append('<path d="%s" fill="#ffd54f" fill-opacity="0.10"/>' % ' '.join(d))
     return defs, '\n'.join(b)
 
-# The panels' frame in "20192020" (app/scenes.cpp): 10.2 x 9.1 world units
+# The panels' frame in "20192020" (app/scenes/scenes.cpp): 10.2 x 9.1 world units
 # at 100 px each, its top edge at world y -0.4.
 PANEL_W, PANEL_H = 1020, 910
 PANEL_TOP = -0.4
@@ -34,7 +34,7 @@ def bet_board(place, ANIMALS):
     return frame_board(PANEL_W, PANEL_H, 'bb')
 
 # The result panel's cells, as on the plate: two above, one below (world
-# units, as app/scenes.cpp places the pictures over them), and the size of
+# units, as app/scenes/scenes.cpp places the pictures over them), and the size of
 # their pictures.
 RESULT_CELLS = [(-2.4, -3.46), (2.4, -3.46), (0, -6.48)]
 RESULT_SIZE = 2.7

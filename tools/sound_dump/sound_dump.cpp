@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sound_synth.h"
+#include "synth/sound_synth.h"
 
 namespace {
 

@@ -1,0 +1,46 @@
+#include "app/game/assets.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+
+#include "app/script/excerpt.h"
+#include "app/scenes/scenes.h"
+#include "engine/read_file.h"
+
+namespace baucua::app {
+namespace {
+
+std::string checkFont(const std::string& font) {
+  std::ifstream f(font, std::ios::binary);
+  if (f && f.peek() != std::char_traits<char>::eof()) return {};
+  return "cannot read font " + font + " (" + (f ? "empty file" : std::strerror(errno)) +
+         "; install fonts-dejavu-core)";
+}
+
+}  // namespace
+
+Assets loadAssets(const std::string& pictureDir, bool outside, const std::string& fontRegular,
+                  const std::string& fontBold) {
+  Assets a;
+  for (const std::string& stem : pictureStems()) {
+    const std::string path = pictureDir + "/" + stem + ".svg";
+    std::string text, why;
+    if (!engine::readRegularFile(path, kMaxPictureBytes, text, why)) {
+      a.error = "cannot read picture " + excerpt(path) + " (" + why + ")";
+      return a;
+    }
+    if (text.find("<svg") == std::string::npos) {
+      a.error = "picture " + excerpt(path) + " is not an SVG document";
+      return a;
+    }
+    a.pictures.push_back({stem, std::move(text), outside ? path : std::string()});
+  }
+  for (const std::string& font : {fontRegular, fontBold})
+    if (a.error = checkFont(font); !a.error.empty()) return a;
+  a.fontRegular = fontRegular;
+  a.fontBold = fontBold;
+  return a;
+}
+
+}  // namespace baucua::app

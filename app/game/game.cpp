@@ -1,0 +1,175 @@
+#include "app/game/game.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/scenes/bet_panel_layout.h"
+#include "app/script/excerpt.h"
+#include "app/script/dump.h"
+#include "app/scenes/fair_view.h"
+#include "app/scenes/scenes.h"
+#include "app/script/script_commands.h"
+#include "bet_board/round_json.h"
+#include "bet_panel/bet_panel_ctrl.h"
+#include "engine/box2d/box2d_contacts.h"
+
+namespace baucua::app {
+namespace {
+
+// Slack for comparing accumulated frame times with script and dump times.
+constexpr double kTimeSlack = 1e-9;
+
+fair::JournalWriter openJournal(const GameSetup& s) {
+  if (s.journal.empty()) return {};
+  return fair::JournalWriter(s.journal, [w = s.warnings](const std::string& line) {
+    if (w) w("warning: " + line);
+  });
+}
+
+}  // namespace
+
+Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
+           std::function<void(std::string_view)> output, std::function<void(std::string_view)> errors)
+    : setup_(std::move(setup)),
+      journal_(openJournal(setup_)),
+      contacts_(engine::makeBox2dContacts()),
+      world_(random, log),
+      output_(std::move(output)),
+      errors_(std::move(errors)) {
+  world_.setContactHook(contacts_.get());
+  world_.setErrorSink([this](std::string_view text) {
+    if (setup_.stopOnFailure) {
+      if (failure_.empty()) failure_ = text;
+    } else if (errors_) {
+      errors_(text);
+    }
+  });
+  FairEvents events;
+  events.chainStarted = [this](std::string_view scene, std::string_view commitment) {
+    journal_.table(scene, commitment);
+  };
+  // A round opened on the bet board is journaled with its stakes and
+  // payouts once the board has settled it, in the same press; any other
+  // round at once.
+  events.revealed = [this](const fair::Reveal& r) {
+    writePendingRound();
+    if (r.abandoned || !betPanelOf(world_)) journal_.round(r);
+    else pendingRound_ = r;
+  };
+  auto settled = [this](const bets::Settlement& s) {
+    if (!pendingRound_) return;
+    journal_.round(*pendingRound_, {{"bets", bets::betsJson(s)}, {"payouts", bets::payoutsJson(s)}});
+    pendingRound_.reset();
+  };
+  addScenes(world_, setup_.table, std::move(events), std::move(settled), setup_.scenes);
+  if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
+}
+
+Game::~Game() { writePendingRound(); }
+
+bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack >= *setup_.endTime; }
+
+Frame Game::start() {
+  world_.loadScene(setup_.scene);
+  Frame f;
+  if (!failure_.empty()) {
+    f.stop = true;
+    f.status = 1;
+    f.error = failure_;
+  } else if (timeUp()) {
+    f.stop = true;
+  }
+  return f;
+}
+
+// A script line acts at the first frame whose time is at or after its own.
+bool Game::queueScript(double frameEnd, Frame& frame) {
+  const auto& events = setup_.script.events;
+  for (; nextEvent_ < events.size() && events[nextEvent_].time <= frameEnd + kTimeSlack; ++nextEvent_) {
+    const ScriptEvent& e = events[nextEvent_];
+    const ScriptCommand* command = findScriptCommand(e.verb);
+    std::string why = command ? command->apply(world_, e) : "unknown command \"" + excerpt(e.verb) + "\"";
+    if (why.empty()) continue;
+    frame.stop = true;
+    frame.status = 2;
+    frame.error = "script line " + std::to_string(e.line) + ": " + why;
+    return false;
+  }
+  return true;
+}
+
+bool Game::wantsText() const {
+  engine::World& w = const_cast<engine::World&>(world_);
+  const BetPanelCtrl* p = betPanelOf(world_);
+  return (p && p->editing()) || editingFairView(w);
+}
+
+void Game::writePendingRound() {
+  if (pendingRound_) journal_.round(*pendingRound_);
+  pendingRound_.reset();
+}
+
+void Game::queueInput(const FrameInput& input) {
+  if (!input.keys.empty() || !input.text.empty()) queueKeys(input);  // most frames have neither
+  for (const std::string& c : input.presses) world_.queuePress(c);
+}
+
+// While a text field is being edited (the player seed, or a player's name)
+// it takes the typed text and the keys, not the controls they are bound
+// to. A frame's text goes in before its keys, so typing and then Backspace
+// within one frame ends as typed.
+void Game::queueKeys(const FrameInput& input) {
+  if (FairView* field = editingFairView(world_)) {
+    field->type(input.text);
+    for (engine::Key key : input.keys) {
+      if (key == engine::Key::Backspace) field->backspace();
+      if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) field->commit();
+      if (key == engine::Key::Escape || key == engine::Key::Back) field->cancel();
+    }
+    return;
+  }
+  BetPanelCtrl* editor = betPanelOf(world_);
+  if (editor && editor->editing() && !input.text.empty())
+    world_.guarded("typing", [&] { editor->typeText(input.text); });
+  for (engine::Key key : input.keys) {
+    if (editor && editor->editing()) {
+      world_.guarded("typing", [&] { editor->editKey(key); });
+      continue;
+    }
+    if (const std::string_view c = world_.controlForKey(key); !c.empty()) world_.queuePress(c);
+  }
+}
+
+Frame Game::step(double dt, const FrameInput& input) {
+  Frame f;
+  if (!queueScript(world_.time() + dt, f)) return f;
+  queueInput(input);
+  world_.step(dt);
+  writePendingRound();  // before the frame shows the open
+  if (!failure_.empty()) {
+    f.stop = true;
+    f.status = 1;
+    f.error = failure_;
+    return f;
+  }
+  if (setup_.dumpEvery && world_.time() + kTimeSlack >= nextDump_) {
+    if (output_) output_(dumpWorld(world_));
+    // The next multiple of the interval after now. An interval shorter than
+    // a frame, or too short to move a sum of this size, dumps every frame.
+    const double every = *setup_.dumpEvery;
+    nextDump_ = std::max(nextDump_ + every, (std::floor((world_.time() + kTimeSlack) / every) + 1) * every);
+  }
+  if (world_.quitRequested()) {
+    f.stop = true;
+  } else if (timeUp()) {
+    f.stop = true;
+    f.screenshot = setup_.screenshot;
+  }
+  return f;
+}
+
+void Game::finish() {
+  if ((setup_.finalDump || setup_.dumpEvery) && output_) output_(dumpWorld(world_));
+}
+
+}  // namespace baucua::app

@@ -1,0 +1,92 @@
+// The desktop port: the command line, and the window looped by the clock.
+// `baucua verify FILE` checks a journal; `--headless` runs the scenes with
+// no window (app/script/runner.h); otherwise the game opens a window over
+// SDL2 and saves journals into the Downloads folder.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/platform/journal_copy.h"
+#include "app/script/options.h"
+#include "app/script/runner.h"
+#include "app/shell/shell.h"
+#include "engine/sdl/process_clock.h"
+#include "engine/sdl/raster_worker.h"
+#include "fair/verify.h"
+
+namespace baucua::app {
+namespace {
+
+constexpr double kMaxStep = 0.25;  // seconds of world time a frame at most
+// Shortest frame without vsync, seconds: keeps a display that does not
+// wait for its refresh from spinning a core.
+constexpr double kMinUnsyncedFrame = 1.0 / 240.0;
+
+// Opens the window on options.run.scene (default "MenuScene") and plays
+// until the window is closed or the menu quits; with --script or
+// --screenshot, until 1 s after the last scripted press (1 s with no
+// script), saving the screenshot then; with --bench-frames N, for N frames,
+// then one line of JSON on `out`. Returns the exit status: 0 when done; 2,
+// with one line on `err`, for bad input, a missing or unreadable asset, or
+// no display; 1 for a failure while running.
+int runWindow(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
+  Shell shell(options, random, out, err, ShellPlatform{.saveJournal = saveJournalToDownloads});
+  if (!shell.open()) return shell.status();
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  for (;;) {
+    const Uint64 begin = SDL_GetPerformanceCounter();
+    const double dt = std::min(double(begin - last) / frequency, kMaxStep);
+    last = begin;
+    if (!shell.frame(dt)) return shell.status();
+    const double spent = double(SDL_GetPerformanceCounter() - begin) / frequency;
+    if (options.benchFrames) continue;
+    if (shell.minimised())
+      SDL_WaitEventTimeout(nullptr, 50);
+    else if (!shell.synced() && spent < kMinUnsyncedFrame)
+      SDL_Delay(Uint32((kMinUnsyncedFrame - spent) * 1000) + 1);
+  }
+}
+
+}  // namespace
+}  // namespace baucua::app
+
+int main(int argc, char** argv) {
+  // A process of our own that rasterises pictures from outside, and nothing else.
+  if (argc >= 2 && std::strcmp(argv[1], engine::sdl::kRasterWorkerFlag) == 0)
+    return engine::sdl::runRasterWorker(argc - 2, argv + 2);
+  // Pins the start of the clock in case the process start cannot be read.
+  engine::sdl::processMilliseconds();
+  using namespace baucua::app;
+  if (argc >= 2 && std::string(argv[1]) == "verify") {
+    if (argc == 3) return baucua::fair::verifyJournal(argv[2], std::cout, std::cerr);
+    std::cerr << "baucua: verify takes one journal file: baucua verify FILE\n";
+    return 2;
+  }
+  const Options o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!o.error.empty()) {
+    std::cerr << "baucua: " << o.error << "\n";
+    return 2;
+  }
+  if (o.help) {
+    std::cout << usage();
+    return 0;
+  }
+  if (o.headless && (!o.screenshot.empty() || o.width > 0 || o.benchFrames)) {
+    std::cerr << "baucua: --screenshot, --size and --bench-frames need the window; leave out --headless\n";
+    return 2;
+  }
+  try {
+    auto random = engine::makeSystemRandom();
+    if (o.headless) return runHeadless(o.run, *random, std::cout, std::cerr);
+    return runWindow(o, *random, std::cout, std::cerr);
+  } catch (const std::exception& e) {
+    std::cerr << "baucua: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,113 @@
+#include "app/platform/journal_copy.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "app/script/excerpt.h"
+#include "engine/read_file.h"
+
+namespace baucua::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxNumbered = 99;  // "-2" .. "-99" before giving up on a folder of copies
+// The journal moves aside past 10 MB at a table's start; one table that
+// outgrew this is not offered whole.
+constexpr size_t kMaxJournalBytes = size_t(256) << 20;
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool isFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+// Whether the file at `path` may take the new copy: there is none, or its
+// bytes begin `bytes`.
+bool mayReplace(const fs::path& path, const std::string& bytes) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return !ec;
+  std::string old, why;  // a file longer than the copy cannot begin it
+  return engine::readRegularFile(path, bytes.size(), old, why) && bytes.compare(0, old.size(), old) == 0;
+}
+
+fs::path freeName(const fs::path& dir, const std::string& name, const std::string& bytes) {
+  const std::string stem = fs::path(name).stem().string(), ext = fs::path(name).extension().string();
+  if (mayReplace(dir / name, bytes)) return dir / name;
+  for (int n = 2; n <= kMaxNumbered; ++n)
+    if (fs::path p = dir / (stem + "-" + std::to_string(n) + ext); mayReplace(p, bytes)) return p;
+  return {};
+}
+
+// Writes `bytes` to a file beside `to`, then moves it over `to`; "" when
+// done, the system's reason otherwise (nothing left behind).
+std::string writeFile(const fs::path& to, const std::string& bytes) {
+  const fs::path part = to.string() + ".part";
+  File f(std::fopen(part.c_str(), "wb"));
+  if (!f) return std::strerror(errno);
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f.get()) == bytes.size();
+  const int writeErr = errno;
+  const bool closed = std::fclose(f.release()) == 0;
+  std::error_code ec;
+  if (!written || !closed) {
+    fs::remove(part, ec);
+    return std::strerror(written ? errno : writeErr);
+  }
+  fs::rename(part, to, ec);
+  if (ec) fs::remove(part, ec = {});
+  return ec ? ec.message() : "";
+}
+
+}  // namespace
+
+std::string savedJournalName(std::string_view tableCode) { return "baucua-" + std::string(tableCode) + ".jsonl"; }
+
+std::string downloadFolder(const char* xdgDownloadDir, const char* home) {
+  if (xdgDownloadDir && isFolder(xdgDownloadDir)) return xdgDownloadDir;
+  if (!home || !isFolder(home)) return "";
+  const std::string downloads = (fs::path(home) / "Downloads").string();
+  return isFolder(downloads) ? downloads : home;
+}
+
+JournalBytes readJournal(const std::string& journal) {
+  std::error_code ec;
+  const bool file = !journal.empty() && fs::is_regular_file(journal, ec);
+  if (journal.empty() || (!file && !fs::exists(journal, ec)) || (file && fs::file_size(journal, ec) == 0))
+    return {"", "Chưa có nhật ký để lưu: chưa ghi ván nào, hoặc nhật ký đang tắt."};
+  JournalBytes r;
+  std::string why;
+  if (!engine::readRegularFile(journal, kMaxJournalBytes, r.bytes, why))
+    r = {"", "Không đọc được nhật ký " + excerpt(journal, 80) + " (" + why + ")."};
+  return r;
+}
+
+JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode) {
+  if (!isFolder(toDir))
+    return {"", "Không có thư mục để lưu" + (toDir.empty() ? "" : " " + excerpt(toDir, 100)) +
+                    ": hãy đặt XDG_DOWNLOAD_DIR là một thư mục."};
+  const JournalBytes j = readJournal(journal);
+  if (!j.error.empty()) return {"", j.error};
+  const fs::path to = freeName(toDir, savedJournalName(tableCode), j.bytes);
+  const std::string why = to.empty() ? "đã có quá nhiều bản lưu" : writeFile(to, j.bytes);
+  if (!why.empty())
+    return {"", "Không lưu được vào " + excerpt(toDir, 100) + " (" + why +
+                    "): hãy xem quyền ghi và chỗ trống của thư mục này rồi thử lại."};
+  return {to.string(), "Đã lưu nhật ký vào " + excerpt(to.string(), 120)};
+}
+
+std::string saveJournalToDownloads(const std::string& journal, const std::string& tableCode) {
+  const std::string dir = downloadFolder(std::getenv("XDG_DOWNLOAD_DIR"), std::getenv("HOME"));
+  if (dir.empty()) return "Không tìm thấy thư mục để lưu: hãy đặt HOME hoặc XDG_DOWNLOAD_DIR là một thư mục.";
+  return saveJournalCopy(journal, dir, tableCode).line;
+}
+
+}  // namespace baucua::app

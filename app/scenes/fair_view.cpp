@@ -1,0 +1,229 @@
+#include "app/scenes/fair_view.h"
+
+#include "app/scenes/controls.h"
+#include "app/scenes/scene_kit.h"
+#include "fair/encoding.h"
+#include "fair/qr_code.h"
+
+namespace baucua::app {
+namespace {
+
+using engine::ObjectId;
+using engine::Vec3;
+using engine::World;
+
+constexpr uint32_t kGold = 0xffd54fff, kCream = 0xfff3d6ff, kInk = 0x3a080cff;
+
+ObjectId text(World& w, std::string name, Vec3 at, float width, float size, uint32_t color, bool bold, ObjectId parent,
+              int layer) {
+  const ObjectId id = addBox(w, std::move(name), at, width, size * 1.3f, layer, parent);
+  w.at(id).label = {"", size, color, bold};
+  return id;
+}
+
+std::string animalsText(const fair::Faces& f, const char* between) {
+  std::string t;
+  for (int face : f) t += (t.empty() ? "" : between) + std::string(kAnimals.at(size_t(face)).vietnamese);
+  return t;
+}
+
+// Heights on the view (world units, y up), top to bottom. The seed field
+// and the save button are a fingertip high (1.5 >= 48 CSS px on a 360 px
+// phone), so the QR code gives up some of its side to them.
+constexpr float kQrY = 1.95f, kQrSide = 5.8f;
+constexpr float kHistoryTitleY = -1.3f, kHistoryY = -1.7f, kHistoryStep = 0.4f;
+constexpr float kCountsY = -3.75f;
+constexpr float kFieldY = -4.75f, kFieldW = 8.4f, kFieldH = 1.5f;
+constexpr float kWhyY = -5.85f, kWhyStep = 0.32f;
+constexpr float kSaveY = -7.25f, kSaveW = 4.6f, kSaveH = 1.5f;
+constexpr float kSaveLineY = -8.3f;
+constexpr float kCloseY = -8.8f;
+
+// The button that saves the journal and the line under it.
+void addSaveButton(World& w, FairView& v, int layer) {
+  const ObjectId self = v.object();
+  v.saveBtn = addImage(w, "saveJournalBtn", "btn_save_journal", {0, kSaveY, 0}, kSaveW, kSaveH, layer, v.panel);
+  w.at(v.saveBtn).label = {"Lưu nhật ký", 0.4f, kCream, true, 0.55f};  // clear of the icon on the left
+  w.bind(v.saveBtn, control::kSaveJournal, [&w, self] {
+    if (auto* view = w.behaviour<FairView>(self)) view->savePressed();
+  });
+  v.saveLine = text(w, "saveJournalLine", {0, kSaveLineY, 0}, 9.6f, 0.28f, kGold, false, v.panel, layer);
+}
+
+// The panel, its words and the QR code; all hidden with the panel.
+void buildCheckView(World& w, FairView& v, int layer) {
+  v.panel = addImage(w, "checkView", "check_panel", {0, 0, 0}, 10.4f, 18.8f, layer);
+  engine::Object& p = w.at(v.panel);
+  p.isPanel = true;
+  p.shown = false;
+  const ObjectId self = v.object();
+  w.bind(v.panel, control::kCheck, [&w, self] {
+    if (auto* view = w.behaviour<FairView>(self))
+      if (auto* c = w.behaviour<TurnCtrl>(view->turn)) c->checkClick();
+  });
+  const int top = layer + 1;
+  auto line = [&](const char* name, float y, float size, uint32_t color = kCream, bool bold = false) {
+    return text(w, name, {0, y, 0}, 9.6f, size, color, bold, v.panel, top);
+  };
+  w.at(line("checkTitle", 8.85f, 0.5f, kGold, true)).label.text = "Kiểm tra xúc xắc";
+  w.at(line("commitmentTitle", 8.3f, 0.3f, kGold)).label.text = "Cam kết của bàn (có từ trước mọi lần cược):";
+  v.commitment = {line("commitment0", 7.92f, 0.32f), line("commitment1", 7.56f, 0.32f)};
+  v.roundLine = line("revealedRound", 7.06f, 0.3f, kGold);
+  v.seed = {line("revealedSeed0", 6.68f, 0.32f), line("revealedSeed1", 6.32f, 0.32f)};
+  v.playerSeedLine = line("revealedPlayerSeed", 5.84f, 0.3f);
+  v.animalsLine = line("revealedAnimals", 5.28f, 0.46f, kGold, true);
+  v.qr = addImage(w, "checkQr", "check_panel", {0, kQrY, 0}, kQrSide, kQrSide, top, v.panel);
+  w.at(v.qr).hasImage = false;  // until a round is revealed
+  w.at(line("historyTitle", kHistoryTitleY, 0.3f, kGold)).label.text = "10 ván mở gần nhất:";
+  for (size_t i = 0; i < v.history.size(); ++i)
+    v.history[i] = text(w, "history" + std::to_string(i),
+                        {i < 5 ? -2.5f : 2.5f, kHistoryY - kHistoryStep * float(i % 5), 0}, 4.8f, 0.3f, kCream, false,
+                        v.panel, top);
+  v.counts = line("animalCounts", kCountsY, 0.3f);
+  v.field = addImage(w, "seedField", "seed_field", {0, kFieldY, 0}, kFieldW, kFieldH, top, v.panel);
+  w.bind(v.field, FairView::kSeedField, [&w, self] {
+    if (auto* view = w.behaviour<FairView>(self)) view->fieldPressed();
+  });
+  v.fieldText = text(w, "seedFieldText", {0, kFieldY, 0}, kFieldW - 0.5f, 0.36f, kInk, false, v.panel, top + 1);
+  w.at(line("seedWhy0", kWhyY, 0.27f)).label.text = "Hạt giống người chơi trộn vào ván sau. Bàn đã cam kết trước,";
+  w.at(line("seedWhy1", kWhyY - kWhyStep, 0.27f)).label.text = "nên không ai, kể cả máy, chọn được kết quả theo nó.";
+  if (v.saveJournal) addSaveButton(w, v, top);
+  w.at(line("checkClose", kCloseY, 0.28f, kGold)).label.text = "Chạm để đóng";
+}
+
+}  // namespace
+
+std::string qrPicture(std::string_view stem) {
+  if (!stem.starts_with(kQrStemPrefix)) return "";
+  const fair::QrGrid g = fair::qrCode(stem.substr(kQrStemPrefix.size()));
+  if (g.empty()) return "";
+  const int n = g.size + 8;
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(n) + "\" height=\"" +
+                    std::to_string(n) + "\" viewBox=\"0 0 " + std::to_string(n) + " " + std::to_string(n) +
+                    "\" shape-rendering=\"crispEdges\"><rect width=\"100%\" height=\"100%\" fill=\"#fff\"/><path d=\"";
+  for (int y = 0; y < g.size; ++y)
+    for (int x = 0; x < g.size;) {
+      if (!g.dark(x, y)) {
+        ++x;
+        continue;
+      }
+      int run = 1;
+      while (x + run < g.size && g.dark(x + run, y)) ++run;
+      svg += "M" + std::to_string(x + 4) + " " + std::to_string(y + 4) + "h" + std::to_string(run) + "v1h-" +
+             std::to_string(run) + "z";
+      x += run;
+    }
+  return svg + "\" fill=\"#000\"/></svg>";
+}
+
+void addFairView(World& w, TurnCtrl& c, int layer,
+                 std::function<std::string(const std::string& tableCode)> saveJournal) {
+  const ObjectId self = w.create("FairView");
+  FairView& v = w.add<FairView>(self);
+  v.turn = c.object();
+  v.saveJournal = std::move(saveJournal);
+  v.tableLine = text(w, "tableCode", {-0.3f, 8.5f, 0}, 4.2f, 0.32f, kCream, true, {}, layer);
+  // A fingertip wide (1.5 units, as the buttons beside it), between the
+  // table's code and the speaker, clear of GamePlay's row title below.
+  v.checkBtn = addImage(w, "checkBtn", "btn_check", {2.7f, 8.75f, 0}, 1.5f, 1.5f, layer);
+  w.bind(v.checkBtn, control::kCheck, [&c] { c.checkClick(); });
+  buildCheckView(w, v, layer + 10);
+  c.onFairChange = [&w, self] {
+    if (auto* view = w.behaviour<FairView>(self)) view->refresh();
+  };
+}
+
+void FairView::refresh() {
+  World& w = world();
+  const TurnCtrl* c = w.behaviour<TurnCtrl>(turn);
+  if (!c || !c->hasFairTable()) return;
+  const fair::Table& t = c->fairTable();
+  w.at(tableLine).label.text = "Bàn " + t.code() + " · ván " + std::to_string(t.round());
+  w.at(panel).shown = c->checkOpen;
+  if (!c->checkOpen || !c->isOpen) editing = false;
+  if (!c->checkOpen && !saveLine.isNull()) w.at(saveLine).label.text.clear();  // a save's line lasts one viewing
+  if (!c->checkOpen) return;  // the rest shows only on the view
+
+  const std::string cm = t.commitment();
+  w.at(commitment[0]).label.text = cm.substr(0, 32);
+  w.at(commitment[1]).label.text = cm.substr(32);
+  const fair::Reveal* r = t.lastRevealed();
+  const std::string seedHex = r ? fair::toHex(r->seed) : "";
+  w.at(roundLine).label.text = r ? "Ván " + std::to_string(r->round) + (r->abandoned ? " (bỏ dở)" : "") +
+                                       " đã mở · hạt giống của ván:"
+                                 : "Chưa mở ván nào: hạt giống chỉ lộ ra khi mở bát.";
+  w.at(seed[0]).label.text = seedHex.substr(0, std::min<size_t>(32, seedHex.size()));
+  w.at(seed[1]).label.text = seedHex.size() > 32 ? seedHex.substr(32) : "";
+  w.at(playerSeedLine).label.text =
+      r ? "Hạt giống người chơi: " + (r->playerSeed.empty() ? std::string("(trống)") : "«" + r->playerSeed + "»") : "";
+  w.at(animalsLine).label.text = r ? animalsText(r->faces, " · ") : "";
+  w.at(qr).hasImage = r != nullptr;
+  if (r) w.at(qr).picture = w.picture(std::string(kQrStemPrefix) + r->qrText());
+
+  const auto& h = t.history();
+  for (size_t i = 0; i < history.size(); ++i) {
+    const fair::Reveal* x = i < h.size() ? &h[h.size() - 1 - i] : nullptr;  // newest first
+    w.at(history[i]).label.text = x ? "Ván " + std::to_string(x->round) + ": " + animalsText(x->faces, " ") : "";
+  }
+  std::string n;
+  for (size_t a = 0; a < kAnimals.size(); ++a)
+    n += (n.empty() ? "" : " · ") + std::string(kAnimals[a].vietnamese) + " " + std::to_string(t.animalCounts()[a]);
+  w.at(counts).label.text = n + " (trong " + std::to_string(t.revealedRounds()) + " ván)";
+
+  w.at(field).picture = w.picture(c->isOpen ? "seed_field" : "seed_field_off");
+  const std::string& p = t.playerSeed();
+  w.at(fieldText).label.text = editing       ? draft + "|"
+                               : !c->isOpen  ? "Mở bát để gõ hạt giống" + (p.empty() ? "" : " · «" + p + "»")
+                               : p.empty()   ? "Chạm để gõ hạt giống của bạn"
+                                             : "Hạt giống: «" + p + "» · chạm để đổi";
+}
+
+void FairView::fieldPressed() {
+  const TurnCtrl* c = world().behaviour<TurnCtrl>(turn);
+  if (!c || !c->isOpen || !c->checkOpen) return;
+  if (!editing) draft = c->fairTable().playerSeed();
+  editing = true;
+  refresh();
+}
+
+void FairView::type(std::string_view utf8) {
+  if (!editing || utf8.empty() || draft.size() + utf8.size() > fair::kMaxPlayerSeedBytes || !fair::isUtf8(utf8)) return;
+  draft += utf8;
+  refresh();
+}
+
+void FairView::backspace() {
+  if (!editing || draft.empty()) return;
+  size_t cut = draft.size() - 1;
+  while (cut > 0 && (static_cast<unsigned char>(draft[cut]) & 0xC0) == 0x80) --cut;  // a whole letter
+  draft.erase(cut);
+  refresh();
+}
+
+void FairView::commit() {
+  if (!editing) return;
+  editing = false;
+  if (auto* c = world().behaviour<TurnCtrl>(turn)) c->setPlayerSeed(draft);
+  refresh();
+}
+
+void FairView::cancel() {
+  editing = false;
+  refresh();
+}
+
+void FairView::savePressed() {
+  const TurnCtrl* c = world().behaviour<TurnCtrl>(turn);
+  if (!saveJournal || saveLine.isNull() || !c || !c->checkOpen || !c->hasFairTable()) return;
+  world().at(saveLine).label.text = saveJournal(c->fairTable().code());
+}
+
+FairView* editingFairView(World& w) {
+  FairView* found = nullptr;
+  w.forEachObject([&](ObjectId id, const engine::Object&) {
+    if (FairView* v = w.behaviour<FairView>(id); v && v->editing && !found) found = v;
+  });
+  return found;
+}
+
+}  // namespace baucua::app

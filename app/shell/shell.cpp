@@ -1,0 +1,243 @@
+#include "app/shell/shell.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+#include <utility>
+
+#include "app/game/assets.h"
+#include "app/script/excerpt.h"
+#include "app/scenes/fair_view.h"
+#include "app/scenes/scenes.h"
+#include "synth/sound_synth.h"
+#include "engine/median.h"
+#include "engine/sdl/mixer_audio.h"
+#include "engine/sdl/pref_path.h"
+#include "engine/sdl/process_clock.h"
+#include "engine/sdl/scene_renderer.h"
+#include "engine/sdl/view.h"
+
+namespace baucua::app {
+namespace {
+
+constexpr const char* kTitle = "Bầu Cua Tôm Cá";
+constexpr double kScriptTail = 1.0;  // seconds after the last scripted press
+
+// The window's world keeps its debug log to itself: the log names each
+// outcome as it is drawn, before the bowl shows it.
+class SilentLog final : public engine::LogSink {
+ public:
+  void line(std::string_view) override {}
+};
+
+}  // namespace
+
+const char* defaultAssetDir() { return BAUCUA_DEFAULT_ASSETS; }
+
+std::string Shell::stateDir() {
+  if (!options_.run.stateDir.empty()) return options_.run.stateDir;
+  std::string why;
+  std::string dir = engine::sdl::prefPath("", "baucua", why);
+  if (dir.empty())
+    err_ << "baucua: no folder to keep the table and the journal in (" << why << "); using the working folder\n";
+  return dir;
+}
+
+Shell::Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err,
+             ShellPlatform platform)
+    : options_(options),
+      random_(random),
+      out_(out),
+      err_(err),
+      platform_(platform),
+      log_(std::make_unique<SilentLog>()) {}
+
+Shell::~Shell() {
+  if (synth_.joinable()) synth_.join();
+  if (game_) game_->world().audio().setBackend(nullptr);
+  audio_.reset();
+  scene_.reset();
+  if (ttf_) TTF_Quit();
+}
+
+bool Shell::fail(const std::string& line, int status) {
+  err_ << "baucua: " << line << "\n";
+  err_.flush();
+  status_ = status;
+  return false;
+}
+
+bool Shell::checkOptions() {
+  const Options& o = options_;
+  const std::string scene = o.run.scene.empty() ? kMenuScene : o.run.scene;
+  if (!isSceneName(scene)) return fail("unknown scene \"" + scene + "\"; the scenes are " + quotedSceneNames());
+  if (o.run.seconds || o.run.dump || o.run.dumpEvery)
+    return fail("--seconds, --dump and --dump-every work only with --headless");
+  bench_ = o.benchFrames.has_value();
+  if (bench_ && (!o.run.script.empty() || !o.screenshot.empty()))
+    return fail("--bench-frames runs alone, without --script or --screenshot");
+
+  GameSetup setup;
+  setup.scene = scene;
+  if (!o.run.script.empty()) {
+    setup.script = loadScript(o.run.script);
+    if (!setup.script.error.empty()) return fail(setup.script.error);
+  }
+  // A handler's failure ends a scripted or measured run; a person playing
+  // sees it on standard error and plays on.
+  const bool timed = !o.run.script.empty() || !o.screenshot.empty();
+  setup.stopOnFailure = timed || bench_;
+  if (timed) setup.endTime = (setup.script.events.empty() ? 0.0 : setup.script.events.back().time) + kScriptTail;
+  setup.screenshot = !o.screenshot.empty();
+  // The table and the journal live in one folder: --state-dir, or the
+  // user's folder for this program.
+  if (const std::string why = makeStateDir(o.run.stateDir); !why.empty()) return fail(why, 1);
+  const std::string dir = stateDir();
+  setup.table = keptTable(timed || bench_, dir);
+  setup.journal = !o.run.journal.empty() ? o.run.journal : dir.empty() ? std::string(fair::kJournalFile) : dir + "/" + fair::kJournalFile;
+  setup.warnings = [this](std::string_view line) { err_ << "baucua: " << line << "\n"; };
+  setup.scenes.exitButton = platform_.canQuit;
+  if (platform_.saveJournal)
+    setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](const std::string& code) {
+      return save(journal, code);
+    };
+  game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
+                                 [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
+  return true;
+}
+
+// The table of --state-dir; without it, a person playing keeps theirs in
+// the user's folder for this program, while scripted and measured runs
+// keep none.
+std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string& dir) {
+  if (dir.empty() || (timed && options_.run.stateDir.empty())) return std::make_shared<bets::KeptTable>();
+  return std::make_shared<bets::KeptTable>(dir, [this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
+}
+
+bool Shell::open() {
+  if (!checkOptions()) return false;
+  Assets assets = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets, !options_.assets.empty());
+  if (!assets.error.empty()) return fail(assets.error);
+
+  // The sounds take tens of milliseconds to compute: they are made while
+  // the window opens. A page without cross-origin isolation has one
+  // thread: there they are made after the first frame is on screen (the
+  // page's sound waits for a first touch anyway).
+#ifdef __EMSCRIPTEN__
+  soundAfterFirstFrame_ = true;
+#else
+  synth_ = std::thread([this] { makeSounds(); });
+#endif
+  // The scene is built first so that its pictures can be rasterised while
+  // the window and the renderer are made; its music starts once the mixer
+  // is open.
+  if (const Frame f = game_->start(); f.stop && f.status != 0) return fail(f.error, f.status);
+  if (!openRenderer(assets)) return false;
+  if (!soundAfterFirstFrame_) openSound();
+  return true;
+}
+
+bool Shell::openRenderer(const Assets& assets) {
+  engine::sdl::WindowDef def;
+  def.title = kTitle;
+  def.width = options_.width;
+  def.height = options_.height;
+  def.vsync = !bench_;
+  scene_ = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
+  scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
+  scene_->setFillEdges(platform_.fillEdges);
+  scene_->setPictureSource(qrPicture);
+  for (const Assets::Picture& p : assets.pictures) scene_->addPicture(p.stem, p.svg, p.outsidePath);
+  // Output pixels are window points on most screens; where they are not,
+  // the first frame rasterises again at its real size.
+  const bool sized = options_.width > 0 && options_.height > 0;
+  scene_->prefetch(game_->world(), sized ? options_.width : def.defaultWidth,
+                   sized ? options_.height : def.defaultHeight);
+
+  if (std::string why; !window_.open(def, why))
+    return fail("no display available (" + why + "); use --headless to run without a window");
+  scene_->attach(window_.renderer());
+  window_.setTextInput(false);
+  if (TTF_Init() != 0) return fail(std::string("cannot start the font library (") + TTF_GetError() + ")");
+  ttf_ = true;
+  if (std::string why; !scene_->openFonts(assets.fontRegular, assets.fontBold, why)) return fail(why);
+  return true;
+}
+
+void Shell::makeSounds() {
+  openClip_ = sound::synthOpen();
+  closeClip_ = sound::synthClose();
+  music_ = sound::synthMusic();
+}
+
+void Shell::openSound() {
+  std::string why;
+  audio_ = engine::sdl::MixerAudio::open(game_->world().audio(), why);
+  if (synth_.joinable()) synth_.join();
+  if (!audio_) {
+    err_ << "baucua: no sound (" << why << "); playing silent\n";
+    return;
+  }
+  if (openClip_.empty()) makeSounds();  // no thread made them
+  audio_->addClip("open", std::move(openClip_));
+  audio_->addClip("close", std::move(closeClip_));
+  audio_->addClip("music", std::move(music_));
+  game_->world().audio().setBackend(audio_.get());
+  audio_->playStarted();
+}
+
+// A press at a pixel of the output, when it lands on a shown control.
+void Shell::pressAt(float px, float py) {
+  const engine::sdl::View& v = scene_->view();
+  const engine::sdl::Point p{px, py};
+  if (!v.showsWorld(p)) return;
+  const engine::World& w = game_->world();
+  if (const engine::Object* c = w.get(engine::sdl::controlAt(w, v.toWorld(p)))) input_.presses.push_back(c->control);
+}
+
+bool Shell::frame(double dt) {
+  const Uint64 begin = SDL_GetPerformanceCounter();
+  window_.poll(events_);
+  if (events_.quit) return false;
+  input_.clear();
+  input_.keys.assign(events_.keys.begin(), events_.keys.end());
+  input_.text = events_.text;
+  for (const auto& p : events_.presses) pressAt(p.x, p.y);
+
+  const Frame f = game_->step(dt, input_);
+  if (f.stop && f.status != 0) return fail(f.error, f.status);
+  if (f.stop && !f.screenshot) return false;
+  window_.setTextInput(game_->wantsText());  // a player's name or the player seed is being edited
+  const double frequency = double(SDL_GetPerformanceFrequency());
+  scene_->draw(game_->world(), double(begin) / frequency);
+  if (!scene_->failure().empty()) return fail(scene_->failure());
+  if (f.screenshot)
+    if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
+      return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + why + ")", 1);
+  window_.present();
+  if (startupMs_ < 0) startupMs_ = engine::sdl::processMilliseconds();
+  if (std::exchange(soundAfterFirstFrame_, false)) openSound();
+  if (f.stop) return false;
+  if (bench_) recordBench(double(SDL_GetPerformanceCounter() - begin) / frequency);
+  return !(bench_ && frameMs_.size() >= size_t(*options_.benchFrames));
+}
+
+void Shell::recordBench(double frameSeconds) {
+  frameMs_.push_back(frameSeconds * 1e3);
+  if (frameMs_.size() < size_t(*options_.benchFrames)) return;
+  // The first frame rasterises the scene; it belongs to start-up.
+  std::vector<double> steady(frameMs_.begin() + (frameMs_.size() > 1 ? 1 : 0), frameMs_.end());
+  char line[512];
+  std::snprintf(line, sizeof line,
+                "{\"startup_ms\":%.3f,\"frame_ms_median\":%.4f,\"frames\":%d,\"sprites\":%d,"
+                "\"quad_area\":%.3f,\"renderer\":\"%s\"}",
+                startupMs_, engine::median(steady), *options_.benchFrames, scene_->spritesDrawn(), scene_->quadArea(),
+                window_.rendererName().c_str());
+  out_ << line << "\n";
+  out_.flush();
+}
+
+}  // namespace baucua::app

@@ -1,0 +1,87 @@
+// Bau Cua app: the game in a window: the SDL platform around one Game.
+// Each frame turns the window's events into inputs, steps the game, draws,
+// presents and plays sound. The desktop calls frame() in a loop; a browser
+// calls it once per animation frame. Nothing in a frame blocks.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/game/game.h"
+#include "app/platform/platform.h"
+#include "app/script/options.h"
+#include "bet_board/kept_table.h"
+#include "engine/random.h"
+#include "engine/sdl/sdl_window.h"
+
+namespace engine::sdl {
+class SceneRenderer;
+class MixerAudio;
+}  // namespace engine::sdl
+
+namespace baucua::app {
+
+// The picture folder when --assets is not given.
+const char* defaultAssetDir();
+
+class Shell {
+ public:
+  Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err,
+        ShellPlatform platform = {});
+  ~Shell();
+  Shell(const Shell&) = delete;
+  Shell& operator=(const Shell&) = delete;
+
+  // Checks the options and the assets, opens the window, the renderer and
+  // the sound, and starts the first scene. False when it could not: the
+  // one line is on `err` and status() is the exit status.
+  bool open();
+  // One frame of `dt` seconds of world time (the driver measures it). False
+  // when the run is over: status() is then the exit status.
+  bool frame(double dt);
+  int status() const { return status_; }
+
+  // Whether presenting waits for the display (a desktop loop sleeps when not).
+  bool synced() const { return window_.synced(); }
+  bool minimised() const { return window_.minimised(); }
+
+ private:
+  bool fail(const std::string& line, int status = 2);
+  bool checkOptions();
+  std::string stateDir();
+  std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir);
+  bool openRenderer(const struct Assets& assets);
+  void makeSounds();
+  void openSound();
+  void pressAt(float px, float py);
+  void recordBench(double frameSeconds);
+
+  const Options& options_;
+  engine::RandomSource& random_;
+  std::ostream& out_;
+  std::ostream& err_;
+  ShellPlatform platform_;
+  int status_ = 0;
+  bool soundAfterFirstFrame_ = false;
+  bool bench_ = false;
+
+  std::unique_ptr<engine::LogSink> log_;
+  std::unique_ptr<Game> game_;
+  std::thread synth_;
+  std::vector<int16_t> openClip_, closeClip_, music_;
+  engine::sdl::SdlWindow window_;
+  std::unique_ptr<engine::sdl::SceneRenderer> scene_;
+  std::unique_ptr<engine::sdl::MixerAudio> audio_;
+  bool ttf_ = false;
+
+  engine::sdl::Input events_;
+  FrameInput input_;
+  double startupMs_ = -1;
+  std::vector<double> frameMs_;
+};
+
+}  // namespace baucua::app
