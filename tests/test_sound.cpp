@@ -1,12 +1,16 @@
-// The synthesised sounds: lengths, levels, silence at the ends of the
-// effects, and a music buffer that loops without a click.
+// The synthesised sounds: their exact samples, lengths, levels, silence at
+// the ends of the effects, and a music buffer that loops without a click.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "fair/digest.h"
+#include "fair/encoding.h"
 #include "synth/sound_synth.h"
 
 namespace baucua::test {
@@ -22,6 +26,36 @@ int peak(const std::vector<int16_t>& x) {
   int p = 0;
   for (int16_t s : x) p = std::max(p, std::abs(int(s)));
   return p;
+}
+
+// SHA-256 of the samples as 16-bit little-endian bytes, the data chunk of
+// the WAV files tools/sound_dump writes.
+std::string samplesDigest(const std::vector<int16_t>& x) {
+  std::vector<uint8_t> bytes;
+  bytes.reserve(2 * x.size());
+  for (int16_t s : x) {
+    bytes.push_back(uint8_t(uint16_t(s) & 0xFF));
+    bytes.push_back(uint8_t(uint16_t(s) >> 8));
+  }
+  return fair::toHex(fair::sha256(bytes));
+}
+
+// The sounds are deterministic: any change to a sample is a change to the
+// sound and must come with new sums here. The sums hold with or without
+// optimisation (the synthesis uses no fused or reassociated arithmetic) for
+// this platform's libm; the web build's libm may round differently.
+TEST(Sound, EachSoundIsExactlyTheKnownSamples) {
+  struct Case {
+    const char* name;
+    std::vector<int16_t> (*synth)();
+    const char* sha256;
+  };
+  const Case cases[] = {
+      {"open", synthOpen, "1432e35cd5d79b445fee29345a58191cc1d7d91dc704514e90e5acc6334c52c1"},
+      {"close", synthClose, "35036ae37985a3dd3361d9a137ee6970061f4d693589088989618222cbc12c0e"},
+      {"music", synthMusic, "2f5a8494437905a7f3fffde3a0c491ba0afdf80c1a17b4e9c6adeb898ec48e1c"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(samplesDigest(c.synth()), c.sha256) << c.name;
 }
 
 TEST(Sound, EachSoundHasItsLengthLevelAndQuietEnds) {
