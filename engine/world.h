@@ -97,13 +97,16 @@ class World {
     attached(b);
     return b;
   }
-  // The first behaviour of type T on the object, or nullptr.
+  // The first behaviour of type T on the object, or nullptr when the handle
+  // is null, the object is gone or carries no T. Through a const World the
+  // behaviour is const too.
   template <class T>
-  T* behaviour(ObjectId id) const {
-    if (const Object* o = get(id))
-      for (const auto& b : o->behaviours)
-        if (auto* t = dynamic_cast<T*>(b.get())) return t;
-    return nullptr;
+  T* behaviour(ObjectId id) {
+    return firstBehaviour<T>(get(id));
+  }
+  template <class T>
+  const T* behaviour(ObjectId id) const {
+    return firstBehaviour<const T>(get(id));
   }
 
   // ---- Pictures, interned by asset file stem
@@ -176,6 +179,15 @@ class World {
     double due, period;
   };
 
+  // The first behaviour on o that is a T (T const-qualified for a const o),
+  // or nullptr, also for a null o.
+  template <class T, class O>
+  static T* firstBehaviour(O* o) {
+    if (o)
+      for (const auto& b : o->behaviours)
+        if (auto* t = dynamic_cast<T*>(b.get())) return t;
+    return nullptr;
+  }
   void attached(Behaviour& b);
   void switchScene();
   void destroyNow(ObjectId id);

@@ -4,6 +4,8 @@
 
 #include <functional>
 #include <map>
+#include <type_traits>
+#include <utility>
 
 #include "support.h"
 
@@ -162,6 +164,34 @@ TEST(Engine, RepeatingCallsFireOnBothSidesOfTheirDueTimes) {
   b.world.cancelInvokes(c.object());
   b.world.step(1);
   EXPECT_EQ(calls.size(), 2u);
+}
+
+// Two behaviour types that do nothing, to look each other up by.
+struct Plain : engine::Behaviour {
+  const char* className() const override { return "Plain"; }
+};
+struct Other final : engine::Behaviour {
+  const char* className() const override { return "Other"; }
+};
+
+TEST(Engine, ABehaviourIsFoundByTypeAndIsConstThroughAConstWorld) {
+  static_assert(std::is_same_v<decltype(std::declval<World&>().behaviour<Plain>(ObjectId{})), Plain*>);
+  static_assert(std::is_same_v<decltype(std::declval<const World&>().behaviour<Plain>(ObjectId{})), const Plain*>,
+                "a const World hands out no behaviour it could change");
+  Bare b;
+  const World& view = b.world;
+  const ObjectId o = b.world.create("o");
+  b.world.add<Other>(o);
+  Plain& first = b.world.add<Plain>(o);
+  b.world.add<Plain>(o);
+  EXPECT_EQ(b.world.behaviour<Plain>(o), &first);
+  EXPECT_EQ(view.behaviour<Plain>(o), &first);
+  EXPECT_EQ(view.behaviour<Plain>(b.world.create("bare")), nullptr);
+  EXPECT_EQ(view.behaviour<Plain>(ObjectId{}), nullptr);
+  b.world.destroy(o);
+  b.world.step(0.1);
+  EXPECT_EQ(view.behaviour<Plain>(o), nullptr);
+  EXPECT_EQ(b.world.behaviour<Plain>(o), nullptr);
 }
 
 TEST(Engine, AudioAdvancesUnlessPausedAndOneShotsAreReleasedWhenDone) {

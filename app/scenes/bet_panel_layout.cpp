@@ -148,6 +148,16 @@ void addKeyControls(World& w, Game2019Ctrl& c, BetPanelCtrl& p, ObjectId panel) 
   });
 }
 
+// W is World or const World.
+template <class W>
+auto* firstBetPanel(W& w) {
+  decltype(w.template behaviour<BetPanelCtrl>(ObjectId{})) found = nullptr;
+  w.forEachObject([&](ObjectId id, const engine::Object&) {
+    if (!found) found = w.template behaviour<BetPanelCtrl>(id);
+  });
+  return found;
+}
+
 }  // namespace
 
 void addBetPanel(World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table) {
@@ -166,13 +176,9 @@ void addBetPanel(World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> tab
   };
 }
 
-BetPanelCtrl* betPanelOf(const World& w) {
-  BetPanelCtrl* found = nullptr;
-  w.forEachObject([&](ObjectId id, const engine::Object&) {
-    if (!found) found = w.behaviour<BetPanelCtrl>(id);
-  });
-  return found;
-}
+BetPanelCtrl* betPanelOf(World& w) { return firstBetPanel(w); }
+
+const BetPanelCtrl* betPanelOf(const World& w) { return firstBetPanel(w); }
 
 const std::vector<std::string>& betPanelStems() {
   static const std::vector<std::string> stems{"seat_tile", "seat_tile_current", "btn_add_player", "btn_remove_player", "btn_pill", "chip_10",

@@ -19,8 +19,10 @@ namespace baucua::app {
 // the panel's controller, and has the bowl lock and settle the board.
 void addBetPanel(engine::World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table);
 
-// The bet panel of the active scene, or nullptr when it has none.
-BetPanelCtrl* betPanelOf(const engine::World& w);
+// The bet panel of the active scene, or nullptr when it has none; const
+// through a const World.
+BetPanelCtrl* betPanelOf(engine::World& w);
+const BetPanelCtrl* betPanelOf(const engine::World& w);
 
 // The pictures the panel shows, for the scenes' list of stems.
 const std::vector<std::string>& betPanelStems();
