@@ -1,4 +1,5 @@
-// Bau Cua app: the game's sounds, synthesised at start-up.
+// Bau Cua synth: the game's sounds, synthesised at start-up. This header is
+// the synthesiser's whole interface; the other headers in synth/ are its parts.
 //
 // Every sound is computed from scratch, with no recordings, by deterministic
 // code: the same build gives the same samples on every run. All three
