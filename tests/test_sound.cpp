@@ -42,8 +42,8 @@ std::string samplesDigest(const std::vector<int16_t>& x) {
 
 // The sounds are deterministic: any change to a sample is a change to the
 // sound and must come with new sums here. The sums hold with or without
-// optimisation (the synthesis uses no fused or reassociated arithmetic) for
-// this platform's libm; the web build's libm may round differently.
+// optimisation, as the synthesis uses no fused or reassociated arithmetic;
+// they also depend on the maths library's sin, exp and the like.
 TEST(Sound, EachSoundIsExactlyTheKnownSamples) {
   struct Case {
     const char* name;
