@@ -15,10 +15,10 @@ Mode::Mode(double freq, double tau) {
   gain_ = std::sin(w);
 }
 
-ModalBody::ModalBody(std::initializer_list<ModeSpec> specs) {
-  for (const ModeSpec& s : specs) {
-    modes_.emplace_back(s.freq, s.tau);
-    amps_.push_back(s.amp);
+ModalBody::ModalBody(std::initializer_list<ModeDef> defs) {
+  for (const ModeDef& d : defs) {
+    modes_.emplace_back(d.freq, d.tau);
+    amps_.push_back(d.amp);
   }
 }
 

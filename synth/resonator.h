@@ -24,14 +24,15 @@ class Mode {
   double y1_ = 0, y2_ = 0;
 };
 
-struct ModeSpec {
+// One mode of a body: the definition a ModalBody is made from.
+struct ModeDef {
   double freq, tau, amp;  // Hz, seconds, gain of the mode in the body's sum
 };
 
 // The modes of one body, struck together.
 class ModalBody {
  public:
-  ModalBody(std::initializer_list<ModeSpec> specs);
+  ModalBody(std::initializer_list<ModeDef> defs);
   double tick(double x) {
     double y = 0;
     for (size_t i = 0; i < modes_.size(); ++i) y += amps_[i] * modes_[i].tick(x);
