@@ -241,7 +241,7 @@ TEST_F(TableStore, EveryKindOfBadFileWarnsOnceAndIsKeptBeside) {
       {"negative top-ups", goodWith([](J& j) { j["players"][0]["topUps"] = -1; })},
       {"current not seated", goodWith([](J& j) { j["current"] = 3; })},
       {"player not an object", goodWith([](J& j) { j["players"][0] = 5; })},
-      {"a byte past the size limit", std::string(kMaxTableBytes + 1, ' ')},
+      {"a table a byte past the size limit", good + std::string(kMaxTableBytes + 1 - good.size(), ' ')},
   };
   for (const BadFile& c : cases) {
     warnings.clear();
@@ -257,6 +257,10 @@ TEST_F(TableStore, EveryKindOfBadFileWarnsOnceAndIsKeptBeside) {
     EXPECT_EQ(readRaw(kBadTableFile), c.text) << c.what << ": kept as it was";
     EXPECT_FALSE(fs::exists(dir / kTableFile)) << c.what;
   }
+  warnings.clear();
+  writeRaw(good + std::string(kMaxTableBytes - good.size(), ' '));
+  EXPECT_FALSE(load().fresh) << "a table of exactly the size limit is read";
+  EXPECT_TRUE(warnings.empty());
 }
 
 // Things at table.json that are not files are never opened to read in a way
