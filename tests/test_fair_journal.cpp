@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <regex>
+#include <sys/stat.h>
 
 #include "bet_board/round_json.h"
 #include "bet_board/settlement.h"
@@ -131,6 +132,7 @@ TEST(FairJournal, ReopeningAppendsAndDropsALineCutByACrash) {
 TEST(FairJournal, AJournalThatCannotBeWrittenWarnsOnceAndTurnsOff) {
   const auto dir = scratchDir();
   fs::create_directories(dir / "a-folder");
+  ASSERT_EQ(::mkfifo((dir / "a-fifo").c_str(), 0644), 0);
   struct Case {
     fs::path path;
     bool opens;  // the failure shows at the first write, not at the open
@@ -138,6 +140,7 @@ TEST(FairJournal, AJournalThatCannotBeWrittenWarnsOnceAndTurnsOff) {
   } cases[] = {
       {dir / "missing" / "journal.jsonl", false, "cannot open"},
       {dir / "a-folder", false, "cannot open"},
+      {dir / "a-fifo", false, "cannot open (No such device or address)"},  // nobody reads it: no wait for one
       {"/dev/full", true, "cannot write"},
   };
   const Reveal r = vectorRoundOne();
