@@ -185,6 +185,26 @@ TEST(JournalFiles, AFailedRotationWarnsOnceAndTheJournalGoesOn) {
   EXPECT_EQ(lineCount(slurp(dir / kJournalFile)), 1u);
 }
 
+// A rotation whose folder cannot be synced has moved the file: said once,
+// and the new file takes the lines.
+TEST(JournalFiles, ARotationWhoseFolderCannotBeSyncedWarnsOnceAndGoesOnInTheNewFile) {
+  const fs::path dir = scratchDir();
+  spit(dir / kJournalFile, fullJournal());
+  std::vector<std::string> warnings;
+  RecordingFileOps ops(dir);
+  ops.failAt(3, EIO);  // the folder's sync
+  JournalWriter w(dir / kJournalFile, [&](const std::string& m) { warnings.push_back(m); }, fixedTime, ops);
+  w.table("GamePlay", vectorRoundOne().commitment);
+  ASSERT_EQ(ops.calls.at(2), "sync-folder .");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_EQ(warnings[0], "journal " + (dir / kJournalFile).string() + ": moved it to " +
+                             (dir / "journal.1.jsonl").string() +
+                             " but cannot sync the folder (Input/output error); the move may not survive a power cut");
+  EXPECT_TRUE(w.isOn());
+  EXPECT_EQ(slurp(dir / "journal.1.jsonl"), fullJournal());
+  EXPECT_EQ(lineCount(slurp(dir / kJournalFile)), 1u);
+}
+
 TEST(JournalFiles, TheFilesAreListedInTheOrderTheyWereWritten) {
   const fs::path dir = scratchDir();
   for (const char* name : {"journal.10.jsonl", "journal.2.jsonl", "journal.9.jsonl", "journal.1.jsonl",
