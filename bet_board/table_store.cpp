@@ -3,20 +3,43 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-
+#include <filesystem>
 
 #include "bet_board/atomic_file.h"
 #include "bet_board/table_json.h"
+#include "engine/read_file.h"
 
 namespace baucua::bets {
 namespace {
 
+namespace fs = std::filesystem;
+
+// Whether nothing at all, not even a dangling link, is at `path`: no table
+// was ever kept there.
+bool nothingAt(const std::string& path) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(path, ec);
+  return st.type() == fs::file_type::not_found || ec.value() == ENOENT || ec.value() == ENOTDIR;
+}
+
+// The first of table.json.bad, table.json.bad.1, ... with nothing at it;
+// "" when all kMaxBadTables are taken.
+std::string freeBadName(const std::string& dir) {
+  const std::string base = dir + "/" + kBadTableFile;
+  for (int n = 0; n < kMaxBadTables; ++n)
+    if (std::string p = n == 0 ? base : base + "." + std::to_string(n); nothingAt(p)) return p;
+  return "";
+}
+
 // Moves the unreadable file aside and says so in one line.
 void setAside(const std::string& dir, const std::string& why, const WarningSink& warn) {
   const std::string path = dir + "/" + kTableFile;
-  const std::string bad = dir + "/" + kBadTableFile;
+  const std::string bad = freeBadName(dir);
   std::string line = path + " is not a saved table (" + why + "); ";
-  if (std::rename(path.c_str(), bad.c_str()) == 0)
+  if (bad.empty())
+    line += "could not keep it: " + std::to_string(kMaxBadTables) + " files " + kBadTableFile +
+            "* are kept already (remove the old ones); started a fresh table";
+  else if (std::rename(path.c_str(), bad.c_str()) == 0)
     line += "kept it as " + bad + " and started a fresh table";
   else
     line += "could not keep it as " + bad + " (" + std::strerror(errno) + "); started a fresh table";
@@ -30,15 +53,13 @@ std::string tableText(const Board& board) { return tableToJson(board).dump(2) + 
 LoadedTable loadTable(const std::string& dir, const WarningSink& warn) {
   LoadedTable out;
   const std::string path = dir + "/" + kTableFile;
-  int err = 0;
-  const std::optional<std::string> text = readWholeFile(path, err);
-  if (!text) {
-    // No file, or no folder to hold one: nothing was kept there yet.
-    if (err != ENOENT && err != ENOTDIR) setAside(dir, std::string("cannot read it: ") + std::strerror(err), warn);
+  std::string text, why;
+  if (!engine::readRegularFile(path, kMaxTableBytes, text, why)) {
+    if (!nothingAt(path)) setAside(dir, "cannot read it: " + why, warn);
     return out;
   }
   try {
-    out.board = tableFromText(*text);
+    out.board = tableFromText(text);
   } catch (const std::exception& e) {  // any value the board or the JSON reader refuses
     setAside(dir, e.what(), warn);
     return out;
@@ -48,8 +69,8 @@ LoadedTable loadTable(const std::string& dir, const WarningSink& warn) {
   return out;
 }
 
-std::string saveTable(const std::string& dir, const Board& board, std::optional<std::size_t> stopAfter) {
-  return replaceFile(dir, kTableFile, tableText(board), stopAfter);
+std::string saveTable(const std::string& dir, const Board& board, engine::FileOps& ops) {
+  return replaceFile(dir, kTableFile, tableText(board), ops);
 }
 
 }  // namespace baucua::bets

@@ -3,17 +3,24 @@
 // top-up and every change to the players.
 #pragma once
 
+#include <cstddef>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bet_board/board.h"
+#include "engine/file_ops.h"
 
 namespace baucua::bets {
 
 inline constexpr const char* kTableFile = "table.json";
 inline constexpr const char* kBadTableFile = "table.json.bad";
+// The most files kept aside: table.json.bad, table.json.bad.1 ..
+// table.json.bad.999.
+inline constexpr int kMaxBadTables = 1000;
+// A table.json larger than this is not a table (six players' names, stakes
+// and last round take a few KB).
+inline constexpr size_t kMaxTableBytes = size_t(1) << 20;
 
 // Receives one line, without a program prefix, for each problem found.
 using WarningSink = std::function<void(std::string_view)>;
@@ -25,17 +32,18 @@ struct LoadedTable {
 };
 
 // Reads DIR/table.json. A missing file (or folder) gives a fresh table
-// silently. A file
-// that is not a table (cut short, not JSON, values out of range) gives one
-// warning, is moved to DIR/table.json.bad (replacing an older one) and a
-// fresh table. Stakes that were on the table when it was written were never
-// settled: they go back to their players.
+// silently. Anything else that is not a table (cut short, not JSON, values
+// out of range, larger than kMaxTableBytes, a folder, a FIFO, a device or a
+// link to one) gives one warning, is moved to the first free name of
+// table.json.bad, table.json.bad.1, table.json.bad.2, ... (each one kept)
+// and a fresh table. Reading never blocks. Stakes that were on the table
+// when it was written were never settled: they go back to their players.
 LoadedTable loadTable(const std::string& dir, const WarningSink& warn);
 
 // Replaces DIR/table.json with the board, stakes and all, creating DIR when
-// missing; see replaceFile for the crash discipline and stopAfter. Returns
-// "" or one line saying what failed.
-std::string saveTable(const std::string& dir, const Board& board, std::optional<std::size_t> stopAfter = std::nullopt);
+// missing, through ops; see replaceFile for the crash discipline. Returns ""
+// or one line saying what failed.
+std::string saveTable(const std::string& dir, const Board& board, engine::FileOps& ops = engine::posixFileOps());
 
 // The exact bytes saveTable writes for a board.
 std::string tableText(const Board& board);

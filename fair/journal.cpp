@@ -1,8 +1,8 @@
 #include "fair/journal.h"
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 
@@ -10,26 +10,72 @@
 
 namespace baucua::fair {
 
-JournalWriter::JournalWriter(std::filesystem::path file, Warning warn, Clock clock)
-    : path_(std::move(file)), warn_(std::move(warn)), clock_(std::move(clock)) {
+namespace {
+
+namespace fs = std::filesystem;
+
+// N when `name` is STEM.N.EXT with N a decimal from 1 without leading
+// zeros; 0 otherwise.
+long rotationNumber(const std::string& name, const std::string& stem, const std::string& ext) {
+  const size_t head = stem.size() + 1;
+  if (name.size() <= head + ext.size() || name.compare(0, stem.size(), stem) != 0 || name[stem.size()] != '.' ||
+      name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
+    return 0;
+  const std::string digits = name.substr(head, name.size() - head - ext.size());
+  if (digits.size() > 9 || digits[0] == '0' || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stol(digits);
+}
+
+// The rotated files beside `path`, by number.
+std::vector<std::pair<long, fs::path>> rotatedFiles(const fs::path& path) {
+  std::vector<std::pair<long, fs::path>> found;
+  const fs::path dir = path.parent_path();
+  const std::string stem = path.stem().string(), ext = path.extension().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec), end; !ec && it != end; it.increment(ec))
+    if (const long n = rotationNumber(it->path().filename().string(), stem, ext); n > 0)
+      found.emplace_back(n, dir / it->path().filename());
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+}  // namespace
+
+std::vector<fs::path> journalFiles(const fs::path& path) {
+  std::vector<fs::path> files;
+  for (auto& [n, p] : rotatedFiles(path)) files.push_back(std::move(p));
+  std::error_code ec;
+  if (fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec) files.push_back(path);
+  return files;
+}
+
+JournalWriter::JournalWriter(fs::path file, Warning warn, Clock clock, engine::FileOps& ops)
+    : path_(std::move(file)), warn_(std::move(warn)), clock_(std::move(clock)), ops_(&ops) {
   if (!clock_) clock_ = [] { return std::chrono::system_clock::now(); };
   dropCutLine();
   open();
 }
 
-JournalWriter::~JournalWriter() {
-  if (file_) std::fclose(file_);
+JournalWriter::~JournalWriter() { closeFile(); }
+
+void JournalWriter::closeFile() {
+  if (fd_ >= 0) ops_->close(fd_);
+  fd_ = -1;
 }
 
-std::filesystem::path JournalWriter::rotatedPath() const {
-  std::filesystem::path p = path_;
-  return p.replace_filename(path_.stem().string() + ".1" + path_.extension().string());
+fs::path JournalWriter::rotatedPath() const {
+  const auto rotated = rotatedFiles(path_);
+  const long next = rotated.empty() ? 1 : rotated.back().first + 1;
+  fs::path p = path_;
+  return p.replace_filename(path_.stem().string() + "." + std::to_string(next) + path_.extension().string());
 }
 
 bool JournalWriter::open() {
-  file_ = std::fopen(path_.c_str(), "a");
-  if (!file_) fail("cannot open", errno);
-  return file_ != nullptr;
+  if (const int err = ops_->open(path_.string(), engine::FileOps::Mode::kAppend, fd_)) {
+    fd_ = -1;
+    fail("cannot open", err);
+  }
+  return fd_ >= 0;
 }
 
 // A crash in the middle of a line leaves it without its newline; appending
@@ -61,26 +107,35 @@ void JournalWriter::dropCutLine() {
 
 void JournalWriter::rotateIfFull() {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path_, ec) || std::filesystem::file_size(path_, ec) < kRotateBytes || ec)
-    return;
-  std::fclose(file_);
-  file_ = nullptr;
-  std::filesystem::rename(path_, rotatedPath(), ec);
-  if (ec) return fail("cannot move it to " + rotatedPath().string() + " (" + ec.message() + ")", 0);
+  if (!fs::is_regular_file(path_, ec) || fs::file_size(path_, ec) < kRotateBytes || ec) return;
+  const fs::path to = rotatedPath();
+  if (const int err = ops_->rename(path_.string(), to.string())) {
+    // Nothing moved: the history stays whole in the one file.
+    return warnOnce("cannot move it to " + to.string() + " past " + std::to_string(kRotateBytes >> 20) + " MB (" +
+                    std::strerror(err) + "); it goes on growing in place (check that its folder is writable)");
+  }
+  const std::string dir = path_.parent_path().empty() ? "." : path_.parent_path().string();
+  if (const int err = ops_->syncFolder(dir))
+    warnOnce("moved it to " + to.string() + " but cannot sync the folder (" + std::strerror(err) +
+             "); the move may not survive a power cut");
+  closeFile();
   open();
 }
 
+void JournalWriter::warnOnce(const std::string& what) {
+  if (!warned_ && warn_) warn_("journal " + path_.string() + ": " + what);
+  warned_ = true;
+}
+
 void JournalWriter::append(const std::string& line) {
-  if (!file_) return;
-  const bool written = std::fwrite(line.data(), 1, line.size(), file_) == line.size() && std::fputc('\n', file_) != EOF;
-  if (!written || std::fflush(file_) != 0) return fail("cannot write", errno);
+  if (fd_ < 0) return;
+  if (const int err = ops_->write(fd_, line + "\n")) return fail("cannot write", err);
   // Pipes and character devices cannot be synced; their data is written.
-  if (::fsync(::fileno(file_)) != 0 && errno != EINVAL && errno != EROFS) fail("cannot sync", errno);
+  if (const int err = ops_->sync(fd_); err != 0 && err != EINVAL && err != EROFS) fail("cannot sync", err);
 }
 
 void JournalWriter::fail(const std::string& what, int err) {
-  if (file_) std::fclose(file_);
-  file_ = nullptr;
+  closeFile();
   std::string msg = "journal " + path_.string() + ": " + what;
   if (err != 0) msg += std::string(" (") + std::strerror(err) + ")";
   msg += "; the game goes on without a journal (give a file you can write with --journal FILE)";
@@ -88,13 +143,13 @@ void JournalWriter::fail(const std::string& what, int err) {
 }
 
 void JournalWriter::table(std::string_view scene, std::string_view commitment, int length) {
-  if (!file_) return;
+  if (fd_ < 0) return;
   rotateIfFull();
   append(tableLine(utcIso8601(clock_()), scene, commitment, length).dump());
 }
 
 void JournalWriter::round(const Reveal& r, const nlohmann::json& extra) {
-  if (!file_) return;
+  if (fd_ < 0) return;
   append(roundLine(utcIso8601(clock_()), r, extra).dump());
 }
 

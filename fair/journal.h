@@ -3,19 +3,26 @@
 #pragma once
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "engine/file_ops.h"
 #include "fair/table.h"
 
 namespace baucua::fair {
 
 // The journal's file name in a state folder.
 inline constexpr const char* kJournalFile = "journal.jsonl";
+
+// The files of the journal at `path`, oldest first: the rotated ones
+// (for journal.jsonl: journal.1.jsonl, journal.2.jsonl, ... in the order of
+// their numbers, gaps allowed) then `path` itself, each only when something
+// is there. Read in this order, they are the whole history as written.
+std::vector<std::filesystem::path> journalFiles(const std::filesystem::path& path);
 
 class JournalWriter {
  public:
@@ -24,23 +31,29 @@ class JournalWriter {
   using Clock = std::function<std::chrono::system_clock::time_point()>;
 
   // A table line on a file at least this large first moves the file to
-  // rotatedPath() (replacing it), so every file opens with a table line
-  // and can be verified alone.
+  // rotatedPath(), so every file opens with a table line and can be
+  // verified alone. No rotated file is ever replaced. When the move fails
+  // the writer warns once and goes on appending to the file it has.
   static constexpr uintmax_t kRotateBytes = 10u * 1024 * 1024;
 
   // Off: writes nothing, warns nothing.
   JournalWriter() = default;
   // Appends to file, creating it. A last line cut short by a crash is cut
   // off first, so the next line starts on a line of its own. clock gives
-  // the line times (default: the system clock).
-  JournalWriter(std::filesystem::path file, Warning warn, Clock clock = {});
+  // the line times (default: the system clock). Every write, sync and
+  // rename goes through ops: a line is written then synced; a rotation
+  // renames the file, syncs its folder and opens the new file.
+  JournalWriter(std::filesystem::path file, Warning warn, Clock clock = {},
+                engine::FileOps& ops = engine::posixFileOps());
   ~JournalWriter();
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
 
-  bool isOn() const { return file_ != nullptr; }
+  bool isOn() const { return fd_ >= 0; }
   const std::filesystem::path& path() const { return path_; }
-  // "journal.jsonl" -> "journal.1.jsonl", in the same folder.
+  // Where the next rotation moves the file: "journal.jsonl" ->
+  // "journal.N.jsonl" in the same folder, N one past the highest number
+  // there (1 when there is none).
   std::filesystem::path rotatedPath() const;
 
   void table(std::string_view scene, std::string_view commitment, int length = Chain::kLength);
@@ -53,11 +66,15 @@ class JournalWriter {
   void rotateIfFull();
   void append(const std::string& line);
   void fail(const std::string& what, int err);
+  void closeFile();
+  void warnOnce(const std::string& what);  // a trouble the journal goes on despite
 
   std::filesystem::path path_;
   Warning warn_;
   Clock clock_;
-  std::FILE* file_ = nullptr;
+  engine::FileOps* ops_ = &engine::posixFileOps();
+  int fd_ = -1;
+  bool warned_ = false;
 };
 
 }  // namespace baucua::fair

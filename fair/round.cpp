@@ -27,9 +27,17 @@ Faces facesFromBlocks(const std::function<Digest(int)>& block) {
   return faces;
 }
 
-Faces deriveFaces(const Digest& seed, std::string_view playerSeed, int round) {
+std::string blockMessage(std::string_view playerSeed, int round, int j) {
   const std::string m = std::string(playerSeed) + ":" + std::to_string(round);
-  return facesFromBlocks([&](int j) { return hmacSha256(seed, j == 0 ? m : m + ":" + std::to_string(j)); });
+  return j == 0 ? m : m + ":" + std::to_string(j);
+}
+
+std::function<Digest(int)> roundBlocks(const Digest& seed, std::string_view playerSeed, int round) {
+  return [seed, p = std::string(playerSeed), round](int j) { return hmacSha256(seed, blockMessage(p, round, j)); };
+}
+
+Faces deriveFaces(const Digest& seed, std::string_view playerSeed, int round) {
+  return facesFromBlocks(roundBlocks(seed, playerSeed, round));
 }
 
 std::string tableCode(std::string_view commitmentHex) {

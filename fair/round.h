@@ -24,9 +24,17 @@ inline constexpr size_t kMaxPlayerSeedBytes = 64;
 // well-formed UTF-8.
 std::string playerSeedProblem(std::string_view text);
 
-// Round `round` (1 and up): HMAC-SHA256 keyed with seed over
-// playerSeed + ":" + round, bytes >= 252 skipped, each kept byte mod 6.
+// Round `round` (1 and up): facesFromBlocks over roundBlocks(seed,
+// playerSeed, round).
 Faces deriveFaces(const Digest& seed, std::string_view playerSeed, int round);
+
+// The message of block j of a round: m = playerSeed + ":" + round for
+// j = 0, then m + ":" + j ("abc:7", "abc:7:1", "abc:7:2", ...).
+std::string blockMessage(std::string_view playerSeed, int round, int j);
+
+// The blocks a round's faces are read from: block j is
+// HMAC-SHA256(key = seed, blockMessage(playerSeed, round, j)).
+std::function<Digest(int)> roundBlocks(const Digest& seed, std::string_view playerSeed, int round);
 
 // The byte-skip rule over a stream of blocks: block(0), block(1), ... are
 // read in order until three bytes below 252 have been kept.

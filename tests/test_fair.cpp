@@ -146,6 +146,43 @@ TEST(FairRound, ByteSkipRuleOverBlocks) {
   for (const Case& c : cases) EXPECT_EQ(facesFromBlocks(blocks(c.blocks)), c.faces) << c.what;
 }
 
+// Block j of a round is the HMAC of its own message. Worked in Python, with
+// S3 the published seed of round 3:
+//   hmac.new(bytes.fromhex(S3), b"abc:7:1", hashlib.sha256).hexdigest()
+TEST(FairRound, EachBlockIsTheHmacOfItsOwnMessage) {
+  const Digest seed = *parseHex(kVectors[2].seed);
+  struct Case {
+    const char* playerSeed;
+    int round, block;
+    const char* message;
+    const char* hmac;
+  } cases[] = {
+      {"abc", 7, 0, "abc:7", "18ac535d0364895b7ab3e8055f9b673e8a85a6c9bbe618d4d4cc41161661ab3a"},
+      {"abc", 7, 1, "abc:7:1", "cf0625722a2d5b1cba5150b699e1e6bb5abcbb5e5bd2c16e13d875a22b7042fc"},
+      {"abc", 7, 2, "abc:7:2", "f749ea3550bc522da09919eb7de6c714fd6479cb6fe2090b77bd5df8aefd2d09"},
+      {"", 12, 1, ":12:1", "d1d9505f0d35503f61b3f70d432a904bd6c7482bf67930a4f1cdd9f56b181a10"},
+      {"T\xe1\xba\xbft", 3, 10, "T\xe1\xba\xbft:3:10", "c4e7a18fcb12316bfa354a6e0cc194744ed0d8b956930029cf5a4bca87f4b8f0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(blockMessage(c.playerSeed, c.round, c.block), c.message);
+    EXPECT_EQ(toHex(roundBlocks(seed, c.playerSeed, c.round)(c.block)), c.hmac) << c.message;
+  }
+}
+
+// A block that keeps no byte (all >= 252) sends the derivation on to the
+// block of message m + ":1": its bytes cf 06 25 (207 6 37) give 3 0 1. A
+// first block that keeps two bytes takes only the third from there.
+TEST(FairRound, AFirstBlockShortOfThreeBytesGoesOnWithTheNextMessage) {
+  const auto blocks = roundBlocks(*parseHex(kVectors[2].seed), "abc", 7);
+  Digest none;
+  none.fill(252);
+  Digest two = none;
+  two[4] = 1, two[30] = 251;
+  auto after = [&](const Digest& first) { return [&](int j) { return j == 0 ? first : blocks(j); }; };
+  EXPECT_EQ(facesFromBlocks(after(none)), (Faces{3, 0, 1}));
+  EXPECT_EQ(facesFromBlocks(after(two)), (Faces{1, 5, 3}));
+}
+
 TEST(FairRound, PlayerSeedsAreUpTo64BytesOfUtf8) {
   struct Case {
     std::string text;

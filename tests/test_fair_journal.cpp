@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <regex>
+#include <sys/stat.h>
 
 #include "bet_board/round_json.h"
 #include "bet_board/settlement.h"
@@ -128,39 +129,10 @@ TEST(FairJournal, ReopeningAppendsAndDropsALineCutByACrash) {
   }
 }
 
-TEST(FairJournal, RotatesAtATableLineOncePastTenMegabytes) {
-  const auto dir = scratchDir();
-  const auto path = dir / "journal.jsonl", rotated = dir / "journal.1.jsonl";
-  const Reveal r = vectorRoundOne();
-  constexpr uintmax_t kLimit = JournalWriter::kRotateBytes;
-  struct Case {
-    uintmax_t size;  // of the file before the line
-    bool tableLine;
-    bool rotates;
-  } cases[] = {{kLimit - 1, true, false}, {kLimit, true, true}, {kLimit, false, false}, {kLimit + 1000, false, false}};
-  for (const Case& c : cases) {
-    const std::string big = std::string(size_t(c.size) - 1, 'x') + "\n";
-    spit(path, big);
-    spit(rotated, "an older rotation, replaced\n");
-    JournalWriter w(path, {}, fixedTime);
-    EXPECT_EQ(w.rotatedPath(), rotated);
-    if (c.tableLine) w.table("GamePlay", r.commitment);
-    else w.round(r);
-    const std::string now = slurp(path);
-    const std::string what = std::to_string(c.size) + " bytes, " + (c.tableLine ? "table" : "round") + " line";
-    EXPECT_EQ(slurp(rotated) == big, c.rotates) << what;
-    EXPECT_EQ(linesOf(now).size(), c.rotates ? 1u : 2u) << what;
-    if (c.rotates) {
-      EXPECT_EQ(json::parse(now)["event"], "table") << "the new file opens with a table line";
-    }
-    EXPECT_TRUE(w.isOn()) << what;
-  }
-  fs::remove_all(dir);
-}
-
 TEST(FairJournal, AJournalThatCannotBeWrittenWarnsOnceAndTurnsOff) {
   const auto dir = scratchDir();
   fs::create_directories(dir / "a-folder");
+  ASSERT_EQ(::mkfifo((dir / "a-fifo").c_str(), 0644), 0);
   struct Case {
     fs::path path;
     bool opens;  // the failure shows at the first write, not at the open
@@ -168,6 +140,7 @@ TEST(FairJournal, AJournalThatCannotBeWrittenWarnsOnceAndTurnsOff) {
   } cases[] = {
       {dir / "missing" / "journal.jsonl", false, "cannot open"},
       {dir / "a-folder", false, "cannot open"},
+      {dir / "a-fifo", false, "cannot open (No such device or address)"},  // nobody reads it: no wait for one
       {"/dev/full", true, "cannot write"},
   };
   const Reveal r = vectorRoundOne();

@@ -78,6 +78,34 @@ TEST(JournalCopy, ReplacesOnlyAnEarlierSaveOfTheSameJournal) {
 
 // Nothing to save, or nowhere to save it: one line that says so and what
 // to do, no path, and nothing written.
+// A journal rotated past 10 MB is saved whole: every rotated file in the
+// order of its number, then the current one, as one file; a save made
+// before a rotation begins the one after it, so it is replaced.
+TEST(JournalCopy, IsTheWholeHistoryWithEveryRotatedFileInOrder) {
+  const fs::path dir = scratchDir();
+  fs::create_directory(dir / "out");
+  const std::string journal = (dir / "journal.jsonl").string();
+  spit(dir / "journal.2.jsonl", "{\"n\":2}\n");
+  spit(dir / "journal.10.jsonl", "{\"n\":10}\n");
+  spit(dir / "journal.jsonl", kJournal);
+  const app::JournalCopy before = saveJournalCopy(journal, (dir / "out").string(), kCode);
+  EXPECT_EQ(slurp(before.path), "{\"n\":2}\n{\"n\":10}\n" + kJournal);
+  fs::rename(dir / "journal.jsonl", dir / "journal.11.jsonl");  // as a rotation leaves it
+  spit(dir / "journal.jsonl", "{\"n\":\"now\"}\n");
+  const app::JournalCopy after = saveJournalCopy(journal, (dir / "out").string(), kCode);
+  EXPECT_EQ(after.path, before.path) << after.line;
+  EXPECT_EQ(slurp(after.path), "{\"n\":2}\n{\"n\":10}\n" + kJournal + "{\"n\":\"now\"}\n");
+  fs::remove(dir / "journal.jsonl");
+  EXPECT_EQ(slurp(saveJournalCopy(journal, (dir / "out").string(), kCode).path),
+            "{\"n\":2}\n{\"n\":10}\n" + kJournal)
+      << "rotated files without a current one";
+  fs::create_directory(dir / "journal.12.jsonl");
+  const app::JournalCopy broken = saveJournalCopy(journal, (dir / "out").string(), kCode);
+  EXPECT_EQ(broken.path, "");
+  EXPECT_TRUE(startsWith(broken.line, "Không đọc được nhật ký")) << broken.line;
+  EXPECT_NE(broken.line.find("journal.12.jsonl"), std::string::npos) << broken.line;
+}
+
 TEST(JournalCopy, SaysWhyWhenThereIsNothingToSaveOrNowhereToWrite) {
   const fs::path dir = scratchDir();
   spit(dir / "journal.jsonl", kJournal);

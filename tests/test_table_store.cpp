@@ -1,22 +1,26 @@
-// The table in its state folder: what is saved comes back, a write cut at
-// any byte leaves the old table or the new one, never half, every kind of
-// bad file gives one warning and a fresh table, and stakes never settled
+// The table in its state folder: what is saved comes back, the calls that
+// save it come in the order that makes it last, a power cut at any of them
+// leaves the old table or the new one, never half, every kind of bad file
+// gives one warning, is kept, and a fresh table, and stakes never settled
 // return to their players.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "bet_board/atomic_file.h"
 #include "bet_board/table_json.h"
 #include "bet_board/table_store.h"
+#include "file_ops_fake.h"
 #include "support.h"
 
 namespace baucua::bets {
 namespace {
 
+using test::RecordingFileOps;
 using test::TestFolder;
 namespace fs = std::filesystem;
 
@@ -115,25 +119,75 @@ TEST_F(TableStore, SaveCreatesTheFolderAndSaysWhatFailed) {
   EXPECT_EQ(e.find('\n'), std::string::npos) << "one line";
 }
 
-TEST_F(TableStore, WriteCutAtAnyByteLeavesTheOldTable) {
+TEST_F(TableStore, SavingWritesAndSyncsATemporaryFileThenRenamesItAndSyncsTheFolder) {
+  RecordingFileOps ops(dir);
+  ASSERT_EQ(saveTable(dir.string(), busyBoard(), ops), "");
+  const std::vector<std::string> expected{"open table.json.tmp",  "write table.json.tmp",
+                                          "sync table.json.tmp",  "close table.json.tmp",
+                                          "rename table.json.tmp table.json", "sync-folder ."};
+  EXPECT_EQ(ops.calls, expected);
+  EXPECT_EQ(readRaw(kTableFile), tableText(busyBoard()));
+}
+
+// A power cut at every call of a save, and just after it returns, with the
+// renames not yet synced kept or undone: the old table or the new one is
+// there, whole; once the save has returned, the new one.
+TEST_F(TableStore, APowerCutAtAnyStepLeavesTheOldTableOrTheNewOne) {
   Board old;
   old.rename(0, "Cũ");
-  ASSERT_EQ(saveTable(dir.string(), old), "");
   const Board next = busyBoard();
-  const std::string bytes = tableText(next);
-  for (size_t n = 0; n <= bytes.size(); ++n) {
-    ASSERT_EQ(saveTable(dir.string(), next, n), "");
-    const LoadedTable t = load();
-    ASSERT_FALSE(t.fresh) << "cut after " << n << " bytes";
-    ASSERT_EQ(t.board.players(), old.players()) << "cut after " << n << " bytes";
+  const size_t steps = 6;
+  for (const auto renames : {RecordingFileOps::Renames::kKept, RecordingFileOps::Renames::kUndone}) {
+    for (size_t n = 1; n <= steps + 1; ++n) {
+      const std::string what = "power cut at call " + std::to_string(n) +
+                               (renames == RecordingFileOps::Renames::kKept ? ", renames kept" : ", renames undone");
+      ASSERT_EQ(saveTable(dir.string(), old), "");
+      {
+        RecordingFileOps ops(dir);
+        ops.cutPowerAt(n, renames);
+        saveTable(dir.string(), next, ops);
+        ASSERT_EQ(ops.calls.size(), std::min(n, steps)) << what;
+        if (n > steps) ops.cutPowerNow(renames);
+      }
+      const LoadedTable t = load();
+      ASSERT_TRUE(warnings.empty()) << what << ": " << warnings[0];
+      ASSERT_FALSE(t.fresh) << what;
+      const bool isOld = t.board.players() == old.players(), isNew = t.board.players().size() == 3;
+      EXPECT_TRUE(isOld || isNew) << what;
+      if (n > steps) {
+        EXPECT_TRUE(isNew) << what << ": the save had returned";
+      }
+      ASSERT_EQ(saveTable(dir.string(), next), "") << what << ": a leftover does not stop the next save";
+      EXPECT_EQ(readRaw(kTableFile), tableText(next)) << what;
+    }
+  }
+}
+
+TEST_F(TableStore, AFailedStepSaysWhatFailedAndLeavesNoTemporaryFile) {
+  Board old;
+  old.rename(0, "Cũ");
+  struct Case {
+    size_t call;
+    const char* says;
+    bool replaced;  // the new table is in place despite the error
+  } cases[] = {
+      {1, "cannot write", false}, {2, "cannot write", false}, {3, "cannot write", false},
+      {4, "cannot write", false}, {5, "cannot rename the new file over", false}, {6, "cannot sync the folder", true},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(saveTable(dir.string(), old), "");
+    RecordingFileOps ops(dir);
+    ops.failAt(c.call, EIO);
+    const std::string e = saveTable(dir.string(), busyBoard(), ops);
+    const std::string what = "failed call " + std::to_string(c.call) + ": " + e;
+    EXPECT_EQ(e.rfind(c.says, 0), 0u) << what;
+    EXPECT_NE(e.find(dir.string()), std::string::npos) << what;
+    EXPECT_NE(e.find("Input/output error; check that the folder is writable"), std::string::npos) << what;
+    EXPECT_EQ(e.find('\n'), std::string::npos) << what;
+    EXPECT_FALSE(fs::exists(dir / tempNameFor(kTableFile))) << what;
+    EXPECT_EQ(load().board.playerCount(), c.replaced ? 3 : 1) << what;
   }
   EXPECT_TRUE(warnings.empty());
-  EXPECT_EQ(readRaw(tempNameFor(kTableFile).c_str()), bytes) << "the last cut wrote the whole temporary file";
-  // The next complete write replaces the old table despite the leftover.
-  ASSERT_EQ(saveTable(dir.string(), next), "");
-  EXPECT_EQ(readRaw(kTableFile), bytes);
-  EXPECT_EQ(load().board.playerCount(), 3);
-  EXPECT_FALSE(fs::exists(dir / tempNameFor(kTableFile)));
 }
 
 TEST_F(TableStore, EveryCutOfTheTextIsRefusedOrWhole) {
@@ -187,6 +241,7 @@ TEST_F(TableStore, EveryKindOfBadFileWarnsOnceAndIsKeptBeside) {
       {"negative top-ups", goodWith([](J& j) { j["players"][0]["topUps"] = -1; })},
       {"current not seated", goodWith([](J& j) { j["current"] = 3; })},
       {"player not an object", goodWith([](J& j) { j["players"][0] = 5; })},
+      {"a table a byte past the size limit", good + std::string(kMaxTableBytes + 1 - good.size(), ' ')},
   };
   for (const BadFile& c : cases) {
     warnings.clear();
@@ -202,15 +257,65 @@ TEST_F(TableStore, EveryKindOfBadFileWarnsOnceAndIsKeptBeside) {
     EXPECT_EQ(readRaw(kBadTableFile), c.text) << c.what << ": kept as it was";
     EXPECT_FALSE(fs::exists(dir / kTableFile)) << c.what;
   }
+  warnings.clear();
+  writeRaw(good + std::string(kMaxTableBytes - good.size(), ' '));
+  EXPECT_FALSE(load().fresh) << "a table of exactly the size limit is read";
+  EXPECT_TRUE(warnings.empty());
 }
 
-TEST_F(TableStore, AFolderInPlaceOfTheFileWarnsAndStartsFresh) {
-  fs::create_directories(dir / kTableFile);
-  const LoadedTable t = load();
-  EXPECT_TRUE(t.fresh);
-  ASSERT_EQ(warnings.size(), 1u);
-  EXPECT_TRUE(fs::is_directory(dir / kBadTableFile));
-  EXPECT_EQ(saveTable(dir.string(), t.board), "") << "the fresh table can be saved again";
+// Things at table.json that are not files are never opened to read in a way
+// that blocks or fills memory: each is moved aside as it is (a FIFO stays a
+// FIFO, a link a link) with one warning saying what it is.
+TEST_F(TableStore, ATableThatIsNotAFileIsKeptAsideWithoutBlocking) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+    fs::file_type kept;
+    const char* says;
+  } cases[] = {
+      {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, fs::file_type::fifo, "(a FIFO)"},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, fs::file_type::symlink,
+       "(a character device)"},
+      {"a folder", [](const fs::path& p) { fs::create_directories(p / "inside"); }, fs::file_type::directory,
+       "(a folder)"},
+      {"a link to nowhere", [](const fs::path& p) { fs::create_symlink("nowhere", p); }, fs::file_type::symlink,
+       "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    warnings.clear();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    c.make(dir / kTableFile);
+    const LoadedTable t = load();
+    EXPECT_TRUE(t.fresh) << c.what;
+    ASSERT_EQ(warnings.size(), 1u) << c.what;
+    EXPECT_EQ(warnings[0], (dir / kTableFile).string() + " is not a saved table (cannot read it: " +
+                               (c.says[0] == '(' ? std::string("not a regular file ") : "") + c.says + "); kept it as " +
+                               (dir / kBadTableFile).string() + " and started a fresh table")
+        << c.what;
+    EXPECT_EQ(fs::symlink_status(dir / kBadTableFile).type(), c.kept) << c.what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / kTableFile))) << c.what;
+    EXPECT_EQ(saveTable(dir.string(), t.board), "") << c.what << ": the fresh table can be saved";
+    EXPECT_EQ(load().board.players(), t.board.players()) << c.what;
+  }
+}
+
+// A table damaged again and again: every damaged file is kept, under the
+// first free name, and none replaces another.
+TEST_F(TableStore, EachDamagedTableIsKeptUnderANameOfItsOwn) {
+  const std::string bad = kBadTableFile;
+  const std::vector<std::string> names{bad, bad + ".1", bad + ".2", bad + ".3"};
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i == 3) fs::remove(dir / names[1]);  // a gap is filled; nothing else is touched
+    writeRaw("damaged " + std::to_string(i));
+    ASSERT_TRUE(load().fresh);
+    ASSERT_EQ(warnings.size(), i + 1);
+    const std::string keptAs = i == 3 ? names[1] : names[i];
+    EXPECT_NE(warnings[i].find("kept it as " + (dir / keptAs).string() + " and"), std::string::npos) << warnings[i];
+    EXPECT_EQ(readRaw(keptAs.c_str()), "damaged " + std::to_string(i));
+  }
+  EXPECT_EQ(readRaw(names[0].c_str()), "damaged 0");
+  EXPECT_EQ(readRaw(names[2].c_str()), "damaged 2");
 }
 
 TEST(TableJson, ColoursReadBackExactly) {

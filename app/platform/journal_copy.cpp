@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "app/script/excerpt.h"
 #include "engine/read_file.h"
+#include "fair/journal.h"
 
 namespace baucua::app {
 namespace {
@@ -17,8 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kMaxNumbered = 99;  // "-2" .. "-99" before giving up on a folder of copies
-// The journal moves aside past 10 MB at a table's start; one table that
-// outgrew this is not offered whole.
+// The whole history, every rotated file with the current one; a history
+// past this is not offered (at 10 MB a file, 25 of them).
 constexpr size_t kMaxJournalBytes = size_t(256) << 20;
 
 struct FileCloser {
@@ -38,6 +40,13 @@ bool mayReplace(const fs::path& path, const std::string& bytes) {
   if (!fs::exists(path, ec)) return !ec;
   std::string old, why;  // a file longer than the copy cannot begin it
   return engine::readRegularFile(path, bytes.size(), old, why) && bytes.compare(0, old.size(), old) == 0;
+}
+
+// A journal file as the player's line names it: the whole path when short,
+// else its name, which tells the rotated files apart.
+std::string shownPath(const fs::path& file) {
+  constexpr size_t kShown = 80;
+  return file.string().size() <= kShown ? excerpt(file.string(), kShown) : excerpt(file.filename().string(), kShown);
 }
 
 fs::path freeName(const fs::path& dir, const std::string& name, const std::string& bytes) {
@@ -79,14 +88,15 @@ std::string downloadFolder(const char* xdgDownloadDir, const char* home) {
 }
 
 JournalBytes readJournal(const std::string& journal) {
-  std::error_code ec;
-  const bool file = !journal.empty() && fs::is_regular_file(journal, ec);
-  if (journal.empty() || (!file && !fs::exists(journal, ec)) || (file && fs::file_size(journal, ec) == 0))
-    return {"", "Chưa có nhật ký để lưu: chưa ghi ván nào, hoặc nhật ký đang tắt."};
+  const std::vector<fs::path> files = journal.empty() ? std::vector<fs::path>{} : fair::journalFiles(journal);
   JournalBytes r;
-  std::string why;
-  if (!engine::readRegularFile(journal, kMaxJournalBytes, r.bytes, why))
-    r = {"", "Không đọc được nhật ký " + excerpt(journal, 80) + " (" + why + ")."};
+  for (const fs::path& file : files) {
+    std::string bytes, why;
+    if (!engine::readRegularFile(file, kMaxJournalBytes - r.bytes.size(), bytes, why))
+      return {"", "Không đọc được nhật ký " + shownPath(file) + " (" + why + ")."};
+    r.bytes += bytes;
+  }
+  if (r.bytes.empty()) return {"", "Chưa có nhật ký để lưu: chưa ghi ván nào, hoặc nhật ký đang tắt."};
   return r;
 }
 

@@ -18,12 +18,15 @@ std::string savedJournalName(std::string_view tableCode);
 // else home when a folder; "" when none is.
 std::string downloadFolder(const char* xdgDownloadDir, const char* home);
 
-// The whole journal file, or why not as the player's line.
+// The whole journal, or why not as the player's line.
 struct JournalBytes {
   std::string bytes;
   std::string error;  // "" when read; the line to show otherwise
 };
-// A missing or empty file says nothing has been journaled yet.
+// The whole history of the journal at `journal`: each of its files
+// (fair::journalFiles: the rotated ones, oldest first, then the current
+// one) one after the other. Missing or empty files say nothing has been
+// journaled yet; a file that cannot be read, that it cannot be saved.
 JournalBytes readJournal(const std::string& journal);
 
 // A saved copy: its path ("" when nothing was written) and the line to
@@ -33,11 +36,12 @@ struct JournalCopy {
   std::string line;
 };
 
-// Copies the journal file into toDir as savedJournalName(tableCode). A file
-// already there is replaced only when its bytes begin the new copy (an
-// earlier save of the same journal, since grown); any other file keeps its
-// name and the copy takes the first free "-2", "-3"... name. A copy cut
-// short is removed.
+// Copies the whole journal (readJournal) into toDir as
+// savedJournalName(tableCode). A file already there is replaced only when
+// its bytes begin the new copy (an earlier save of the same journal, since
+// grown: a rotation moves bytes, it does not change them); any other file
+// keeps its name and the copy takes the first free "-2", "-3"... name. A
+// copy cut short is removed.
 JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode);
 
 // The desktop's save: saveJournalCopy into downloadFolder() of the
