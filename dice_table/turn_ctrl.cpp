@@ -54,8 +54,7 @@ void TurnCtrl::updateDices(int i, int rs) {
 // ---- Face mapping and display
 
 void TurnCtrl::fillMapDiceIndex() {
-  const FaceOrder f = faceOrder();
-  const std::array<int, 6> values{f.BAU, f.CUA, f.TOM, f.CA, f.GA, f.NAI};
+  constexpr std::array<int, 6> values{BAU, CUA, TOM, CA, GA, NAI};
   for (size_t a = 0; a < 6; ++a) mapDiceIndex[std::to_string(a)] = values[a];
   for (size_t a = 0; a < 6; ++a) mapDiceIndex[kAnimals[a].key] = values[a];
 }

@@ -17,12 +17,6 @@
 
 namespace baucua {
 
-// The face index under which each animal is shown. Outcomes never read it;
-// only the pictures depend on it.
-struct FaceOrder {
-  int BAU, CUA, TOM, CA, GA, NAI;
-};
-
 class TurnCtrl : public engine::Behaviour {
  public:
   // ---- Set by the scene
@@ -59,6 +53,9 @@ class TurnCtrl : public engine::Behaviour {
   bool isOpen() const { return flow_.isOpen(); }
   // No animation holds the play button.
   bool isMovingDone() const { return flow_.isMovingDone(); }
+
+  // The face index of each animal: animal position a shows as face a.
+  static constexpr int BAU = 0, CUA = 1, TOM = 2, CA = 3, GA = 4, NAI = 5;
 
   // ---- Scene start: instance, mapDiceIndex, lookups, a new table and its first outcome
   void start() override;
@@ -101,7 +98,6 @@ class TurnCtrl : public engine::Behaviour {
 
  protected:
   TurnCtrl() = default;
-  virtual FaceOrder faceOrder() const = 0;
   virtual void becomeInstance() = 0;
   virtual void showPanels(bool open) { (void)open; }
 
@@ -141,16 +137,13 @@ class InstanceRef {
 // the result panel.
 class Game2019Ctrl final : public TurnCtrl {
  public:
-  static constexpr int BAU = 0, CUA = 1, TOM = 2, CA = 3, GA = 4, NAI = 5;
   static inline InstanceRef<Game2019Ctrl> instance;
-  static Game2019Ctrl* getInstance() { return instance.get(); }
 
   engine::ObjectId betCanvas, rsCanvas;
 
   const char* className() const override { return "Game2019Ctrl"; }
 
  protected:
-  FaceOrder faceOrder() const override { return {BAU, CUA, TOM, CA, GA, NAI}; }
   void becomeInstance() override { instance.set(*this); }
   void showPanels(bool open) override;
 };
@@ -158,14 +151,11 @@ class Game2019Ctrl final : public TurnCtrl {
 // The turn controller of scene "GamePlay".
 class GamePlayCtrl final : public TurnCtrl {
  public:
-  static constexpr int BAU = 0, CUA = 1, TOM = 2, CA = 3, GA = 4, NAI = 5;
   static inline InstanceRef<GamePlayCtrl> instance;
-  static GamePlayCtrl* getInstance() { return instance.get(); }
 
   const char* className() const override { return "GamePlayCtrl"; }
 
  protected:
-  FaceOrder faceOrder() const override { return {BAU, CUA, TOM, CA, GA, NAI}; }
   void becomeInstance() override { instance.set(*this); }
 };
 

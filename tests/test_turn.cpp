@@ -277,15 +277,15 @@ TEST(Turn, BackGoesToTheMenuAndAReturnBringsANewControllerAndOutcome) {
   GameWorld g({3, 3, 3});
   g.random.tops.push_back(topSeedFor({4, 4, 4}));  // the next table's
   g.load("20192020");
-  EXPECT_EQ(Game2019Ctrl::getInstance(), &g.ctrl());
+  EXPECT_EQ(Game2019Ctrl::instance.get(), &g.ctrl());
   g.press("back");
   EXPECT_EQ(g.world.sceneName(), "MenuScene");
-  EXPECT_EQ(Game2019Ctrl::getInstance(), nullptr) << "instance must not refer to a destroyed controller";
+  EXPECT_EQ(Game2019Ctrl::instance.get(), nullptr) << "instance must not refer to a destroyed controller";
   g.press("play");
   EXPECT_EQ(g.world.sceneName(), "20192020");
   EXPECT_EQ(g.ctrl().diceResuls, (std::array<int, 3>{4, 4, 4}));
   EXPECT_FALSE(g.ctrl().isOpen());
-  EXPECT_EQ(Game2019Ctrl::getInstance(), &g.ctrl());
+  EXPECT_EQ(Game2019Ctrl::instance.get(), &g.ctrl());
 }
 
 }  // namespace
