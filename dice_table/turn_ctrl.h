@@ -1,6 +1,8 @@
 // Bau Cua: the turn controller of a game scene. It holds the three dice
 // under the bowl, draws each new outcome at random, and runs the turn: one
 // play button alternately opens the bowl (reveal) and closes it (shake).
+// The turn's phases and its lock are TurnFlow's; this carries out what the
+// flow asks for with the scene's objects, tweens, pictures and sounds.
 #pragma once
 
 #include <array>
