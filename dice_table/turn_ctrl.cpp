@@ -15,23 +15,17 @@ static_assert([] {
   return fair::kAnimals.size() == kAnimals.size();
 }());
 
+// The two slide durations and the jiggle's step, seconds.
+constexpr float kSlideSeconds = 0.5f;
+constexpr float kJiggleStepSeconds = 0.05f;
+
 void TurnCtrl::start() {
   becomeInstance();
   fillMapDiceIndex();
   rollDices();
-  table_.emplace(world().random());
-  table_->start();
-  if (fairEvents.chainStarted) fairEvents.chainStarted(world().sceneName(), table_->commitment());
-  diceShake();
-}
-
-TurnCtrl::~TurnCtrl() {
-  if (!table_ || !fairEvents.revealed) return;
-  try {
-    if (const auto r = table_->end()) fairEvents.revealed(*r);
-  } catch (...) {
-    // The journal turns itself off on failure; a scene change goes on.
-  }
+  rounds_.emplace(world().random(), world().sceneName(), fairEvents);
+  rounds_->start();
+  if (flow_.start().draw) diceShake();
 }
 
 // ---- Outcome
@@ -41,12 +35,9 @@ void TurnCtrl::diceShake() { randomShake(); }
 // The outcome is the fair table's next round: fixed by the commitment shown
 // since the table started, hidden until the open reveals its seed.
 void TurnCtrl::randomShake() {
-  if (!table_) table_.emplace(world().random());
-  const fair::Draw d = table_->draw();
-  if (d.abandoned && fairEvents.revealed) fairEvents.revealed(*d.abandoned);
-  if (d.newChain && fairEvents.chainStarted) fairEvents.chainStarted(world().sceneName(), table_->commitment());
+  const fair::Faces faces = rounds().draw();
   for (int i = 0; i < 3; ++i) {
-    const int v = d.faces[size_t(i)];
+    const int v = faces[size_t(i)];
     world().log(std::to_string(v));
     updateDices(i, v);
     saveResults[size_t(i)] = v;
@@ -63,8 +54,7 @@ void TurnCtrl::updateDices(int i, int rs) {
 // ---- Face mapping and display
 
 void TurnCtrl::fillMapDiceIndex() {
-  const FaceOrder f = faceOrder();
-  const std::array<int, 6> values{f.BAU, f.CUA, f.TOM, f.CA, f.GA, f.NAI};
+  constexpr std::array<int, 6> values{BAU, CUA, TOM, CA, GA, NAI};
   for (size_t a = 0; a < 6; ++a) mapDiceIndex[std::to_string(a)] = values[a];
   for (size_t a = 0; a < 6; ++a) mapDiceIndex[kAnimals[a].key] = values[a];
 }
@@ -109,52 +99,65 @@ void TurnCtrl::moBat() {
 // The check view covers the table: the table waits until it is closed.
 void TurnCtrl::playClick() {
   if (checkOpen) return;
-  if (playNow() && onBowl) onBowl(isOpen, animalsOf(diceResuls));
+  if (playNow() && onBowl) onBowl(isOpen(), animalsOf(diceResuls));
 }
 
 bool TurnCtrl::playNow() {
-  if (!isMovingDone) return false;
-  isMovingDone = false;
   try {
-    engine::World& w = world();
-    const Vec3 p = w.at(disk).position;
-    const Vec3 openTarget{p.x + 7, p.y + 7, 1};
-    const Vec3 viTriBanDau{p.x - 7, p.y + 7, 1};
-    const engine::ObjectId self = object();
-
-    if (isOpen) {
-      showPanels(false);
-      isOpen = false;
-      playToggleSound(closeSound);
-      w.setPicture(openBtn, openSpr);
-      w.tweens().moveTo(bowl, p, kSlideSeconds, [&w, self] {
-        if (auto* c = w.behaviour<TurnCtrl>(self)) c->xocBat();
-      });
-      return true;
-    }
-
-    showPanels(true);
-    isOpen = true;
-    if (table_)
-      if (const auto r = table_->reveal(); r && fairEvents.revealed) fairEvents.revealed(*r);
-    fairChanged();
-    playToggleSound(openSound);
-    w.setPicture(openBtn, shakeSpr);
-    capNhatNutLuuKetQua();
-    moBat();
-    w.tweens().moveTo(bowl, openTarget, kSlideSeconds, [&w, self, viTriBanDau] {
-      auto* c = w.behaviour<TurnCtrl>(self);
-      if (!c) return;
-      w.at(c->bowl).position = viTriBanDau;
-      c->isMovingDone = true;
-    });
-    return true;
+    return advance(TurnInput::Press).taken;
   } catch (...) {
     // No animation was started, so none will give the lock back: give it
     // back here, or the play button would stay dead for the rest of the scene.
-    isMovingDone = true;
+    flow_.settle();
     throw;
   }
+}
+
+TurnStep TurnCtrl::advance(TurnInput input) {
+  const TurnStep step = flow_.on(input);
+  if (!step.taken) return step;
+  switch (flow_.phase()) {
+    case TurnPhase::Opening: startOpen(step); break;
+    case TurnPhase::Closing: startClose(); break;
+    case TurnPhase::Shaking: xocBat(); break;
+    case TurnPhase::Open:
+    case TurnPhase::Closed: break;
+  }
+  if (step.draw) diceShake();
+  return step;
+}
+
+// The row and the dice show the outcome at the press, before the bowl moves.
+void TurnCtrl::startOpen(const TurnStep& step) {
+  engine::World& w = world();
+  const Vec3 p = w.at(disk).position;
+  const Vec3 openTarget{p.x + 7, p.y + 7, 1};
+  const Vec3 viTriBanDau{p.x - 7, p.y + 7, 1};
+  const engine::ObjectId self = object();
+  showPanels(true);
+  if (step.reveal) rounds().reveal();
+  fairChanged();
+  playToggleSound(openSound);
+  w.setPicture(openBtn, shakeSpr);
+  capNhatNutLuuKetQua();
+  moBat();
+  w.tweens().moveTo(bowl, openTarget, kSlideSeconds, [&w, self, viTriBanDau] {
+    auto* c = w.behaviour<TurnCtrl>(self);
+    if (!c) return;
+    w.at(c->bowl).position = viTriBanDau;
+    c->advance(TurnInput::OpenSlideEnded);
+  });
+}
+
+void TurnCtrl::startClose() {
+  engine::World& w = world();
+  const engine::ObjectId self = object();
+  showPanels(false);
+  playToggleSound(closeSound);
+  w.setPicture(openBtn, openSpr);
+  w.tweens().moveTo(bowl, w.at(disk).position, kSlideSeconds, [&w, self] {
+    if (auto* c = w.behaviour<TurnCtrl>(self)) c->advance(TurnInput::CloseSlideEnded);
+  });
 }
 
 void TurnCtrl::xocBat() {
@@ -162,10 +165,7 @@ void TurnCtrl::xocBat() {
   const Vec3 d = w.at(disks).position;
   const engine::ObjectId self = object();
   w.tweens().sequence(disks, {{{d.x + 0.1f, d.y - 0.1f, d.z}, kJiggleStepSeconds}, {d, kJiggleStepSeconds}}, [&w, self] {
-    auto* c = w.behaviour<TurnCtrl>(self);
-    if (!c) return;
-    c->isMovingDone = true;
-    c->diceShake();
+    if (auto* c = w.behaviour<TurnCtrl>(self)) c->advance(TurnInput::JiggleEnded);
   });
 }
 
@@ -191,10 +191,15 @@ void TurnCtrl::checkClick() {
 }
 
 std::string TurnCtrl::setPlayerSeed(std::string_view text) {
-  if (!table_) return "the table has not started";
-  std::string why = table_->setPlayerSeed(text);
+  if (!rounds_) return "the table has not started";
+  std::string why = rounds_->setPlayerSeed(text);
   if (why.empty()) fairChanged();
   return why;
+}
+
+TableRounds& TurnCtrl::rounds() {
+  if (!rounds_) rounds_.emplace(world().random(), world().sceneName(), fairEvents);
+  return *rounds_;
 }
 
 void TurnCtrl::fairChanged() {

@@ -1,6 +1,8 @@
 // Bau Cua: the turn controller of a game scene. It holds the three dice
 // under the bowl, draws each new outcome at random, and runs the turn: one
 // play button alternately opens the bowl (reveal) and closes it (shake).
+// The turn's phases and its lock are TurnFlow's; this carries out what the
+// flow asks for with the scene's objects, tweens, pictures and sounds.
 #pragma once
 
 #include <array>
@@ -11,23 +13,11 @@
 #include <vector>
 
 #include "dice_table/animals.h"
+#include "dice_table/table_rounds.h"
+#include "dice_table/turn_flow.h"
 #include "engine/world.h"
-#include "fair/table.h"
 
 namespace baucua {
-
-// The face index under which each animal is shown. Outcomes never read it;
-// only the pictures depend on it.
-struct FaceOrder {
-  int BAU, CUA, TOM, CA, GA, NAI;
-};
-
-// Where a table's fair rounds go beyond the screen (the journal): the start
-// of each chain and each revealed round, abandoned ones included.
-struct FairEvents {
-  std::function<void(std::string_view scene, std::string_view commitment)> chainStarted;
-  std::function<void(const fair::Reveal&)> revealed;
-};
 
 class TurnCtrl : public engine::Behaviour {
  public:
@@ -46,6 +36,7 @@ class TurnCtrl : public engine::Behaviour {
   // is the new state, animals the animal position (0..5, or -1) of each
   // die, which is the outcome the open reveals.
   std::function<void(bool open, const std::array<int, 3>& animals)> onBowl;
+  // Where the fair rounds go (the journal); set before the scene starts.
   FairEvents fairEvents;
   // Told after each change the fair view shows: a draw, a reveal, a new
   // player seed, the check view opening or closing.
@@ -55,17 +46,21 @@ class TurnCtrl : public engine::Behaviour {
   engine::AudioId audioSource;  // the player attached by the latest toggle
   std::array<int, 3> diceResuls{0, 0, 0};   // the outcome: face index of each die
   std::array<int, 3> saveResults{0, 0, 0};  // the faces the result row shows at the next open
-  bool isOpen = false;
-  bool isMovingDone = true;  // false while a toggle's animation holds the lock
-  bool checkOpen = false;    // the check view is up
+  bool checkOpen = false;                   // the check view is up
   std::unordered_map<std::string, int> mapDiceIndex;
   std::vector<engine::Picture> diceIMGTemp;        // slot f: die picture for face f
   std::vector<engine::Picture> saveResultIMGTemp;  // slot f: result picture for face f
 
+  // The bowl is off the plate or on its way off.
+  bool isOpen() const { return flow_.isOpen(); }
+  // No animation holds the play button.
+  bool isMovingDone() const { return flow_.isMovingDone(); }
+
+  // The face index of each animal: animal position a shows as face a.
+  static constexpr int BAU = 0, CUA = 1, TOM = 2, CA = 3, GA = 4, NAI = 5;
+
   // ---- Scene start: instance, mapDiceIndex, lookups, a new table and its first outcome
   void start() override;
-  // Scene left: the table ends, revealing an unopened round as abandoned.
-  ~TurnCtrl() override;
 
   // ---- Bound to controls
   void playClick();
@@ -75,9 +70,10 @@ class TurnCtrl : public engine::Behaviour {
   void checkClick();
 
   // ---- Fair rounds
-  // The table of this scene; started by start().
-  const fair::Table& fairTable() const { return table_.value(); }
-  bool hasFairTable() const { return table_.has_value(); }
+  // The table of this scene; started by start(). Scene left: an unopened
+  // round is revealed as abandoned.
+  const fair::Table& fairTable() const { return rounds_.value().table(); }
+  bool hasFairTable() const { return rounds_.has_value(); }
   // Sets the player seed of the next draws: "" when set, else why not.
   std::string setPlayerSeed(std::string_view text);
 
@@ -102,21 +98,22 @@ class TurnCtrl : public engine::Behaviour {
   // shows as.
   std::array<int, 3> animalsOf(const std::array<int, 3>& faces) const;
 
-  // The two slide and jiggle durations, seconds.
-  static constexpr float kSlideSeconds = 0.5f;
-  static constexpr float kJiggleStepSeconds = 0.05f;
-
  protected:
   TurnCtrl() = default;
-  virtual FaceOrder faceOrder() const = 0;
   virtual void becomeInstance() = 0;
   virtual void showPanels(bool open) { (void)open; }
 
  private:
+  // Feeds an input to the turn flow and carries out what it asks for.
+  TurnStep advance(TurnInput input);
+  void startOpen(const TurnStep& step);
+  void startClose();
   void playToggleSound(engine::Clip clip);
   void fairChanged();
+  TableRounds& rounds();
 
-  std::optional<fair::Table> table_;
+  TurnFlow flow_;
+  std::optional<TableRounds> rounds_;
 };
 
 // A class-wide reference to the controller of the running scene. It is a
@@ -142,16 +139,13 @@ class InstanceRef {
 // the result panel.
 class Game2019Ctrl final : public TurnCtrl {
  public:
-  static constexpr int BAU = 0, CUA = 1, TOM = 2, CA = 3, GA = 4, NAI = 5;
   static inline InstanceRef<Game2019Ctrl> instance;
-  static Game2019Ctrl* getInstance() { return instance.get(); }
 
   engine::ObjectId betCanvas, rsCanvas;
 
   const char* className() const override { return "Game2019Ctrl"; }
 
  protected:
-  FaceOrder faceOrder() const override { return {BAU, CUA, TOM, CA, GA, NAI}; }
   void becomeInstance() override { instance.set(*this); }
   void showPanels(bool open) override;
 };
@@ -159,14 +153,11 @@ class Game2019Ctrl final : public TurnCtrl {
 // The turn controller of scene "GamePlay".
 class GamePlayCtrl final : public TurnCtrl {
  public:
-  static constexpr int BAU = 0, CUA = 1, TOM = 2, CA = 3, GA = 4, NAI = 5;
   static inline InstanceRef<GamePlayCtrl> instance;
-  static GamePlayCtrl* getInstance() { return instance.get(); }
 
   const char* className() const override { return "GamePlayCtrl"; }
 
  protected:
-  FaceOrder faceOrder() const override { return {BAU, CUA, TOM, CA, GA, NAI}; }
   void becomeInstance() override { instance.set(*this); }
 };
 

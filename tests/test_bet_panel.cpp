@@ -44,7 +44,7 @@ struct Table : GameWorld {
   const bets::Board& board() { return panel().board(); }
   std::string text(const char* name) { return obj(name).label.text; }
   void toggle() {
-    if (plan && ctrl().isOpen) {
+    if (plan && ctrl().isOpen()) {
       const std::string seed = plan->seedFor(ctrl().fairTable().round() + 1);
       if (!seed.empty() && !ctrl().setPlayerSeed(seed).empty()) throw std::logic_error("player seed refused: " + seed);
     }

@@ -83,7 +83,7 @@ TEST_P(FairScenes, TheCheckViewOpensAndClosesOverAnUnchangedTable) {
   g.frames(kSlideFrames);
   TurnCtrl& c = g.ctrl();
   auto state = [&] {
-    return std::make_tuple(c.isOpen, c.isMovingDone, c.diceResuls, g.obj("bowl").position.x,
+    return std::make_tuple(c.isOpen(), c.isMovingDone(), c.diceResuls, g.obj("bowl").position.x,
                            g.obj("bowl").position.y, g.pictureOf("openBtn"), c.fairTable().round(),
                            c.fairTable().revealedRounds());
   };
@@ -218,7 +218,7 @@ TEST(FairView, ThePlayerSeedFieldTakesTypedTextWhileTheBowlIsOpen) {
   typed.keys = {engine::Key::M, engine::Key::Space};  // typed letters, not the sound and play keys
   l.step(typed);
   EXPECT_EQ(l.game.world().soundPaused(), paused);
-  EXPECT_TRUE(l.ctrl().isOpen);
+  EXPECT_TRUE(l.ctrl().isOpen());
   app::FrameInput back;
   back.keys = {engine::Key::Backspace};
   l.step(back);

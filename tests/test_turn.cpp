@@ -31,8 +31,8 @@ TEST_P(BothScenes, SceneStartDrawsAFirstOutcomeUnderTheClosedBowl) {
   EXPECT_EQ(g.pictureOf("die0"), "die_tom");
   EXPECT_EQ(g.pictureOf("die1"), "die_nai");
   EXPECT_EQ(g.pictureOf("die2"), "die_bau");
-  EXPECT_FALSE(c.isOpen);
-  EXPECT_TRUE(c.isMovingDone);
+  EXPECT_FALSE(c.isOpen());
+  EXPECT_TRUE(c.isMovingDone());
   expectNear(g.obj("bowl").position, g.obj("disk").position);  // covered
   EXPECT_EQ(g.pictureOf("result0"), "result_empty");
   EXPECT_EQ(c.mapDiceIndex.size(), 12u);
@@ -48,8 +48,8 @@ TEST_P(BothScenes, OpenRevealsAndReleasesTheLockAtHalfASecondNotAFrameEarlier) {
 
   g.press("play");
   EXPECT_EQ(g.log.take(), (std::vector<std::string>{"kq 0 = 5", "kq 1 = 0", "kq 2 = 5"}));
-  EXPECT_TRUE(c.isOpen);
-  EXPECT_FALSE(c.isMovingDone);
+  EXPECT_TRUE(c.isOpen());
+  EXPECT_FALSE(c.isMovingDone());
   EXPECT_EQ(g.pictureOf("openBtn"), "btn_shake");
   // The row and dice change at the press, before the bowl moves.
   EXPECT_EQ(g.pictureOf("result0"), "result_nai");
@@ -60,9 +60,9 @@ TEST_P(BothScenes, OpenRevealsAndReleasesTheLockAtHalfASecondNotAFrameEarlier) {
   g.frames(kSlideFrames / 2);
   expectNear(g.obj("bowl").position, plate + (Vec3{plate.x + 7, plate.y + 7, 1} - plate) * 0.5f);
   g.frames(kSlideFrames / 2 - 1);
-  EXPECT_FALSE(c.isMovingDone) << "released a frame early";
+  EXPECT_FALSE(c.isMovingDone()) << "released a frame early";
   g.frames(1);
-  EXPECT_TRUE(c.isMovingDone);
+  EXPECT_TRUE(c.isMovingDone());
   expectNear(g.obj("bowl").position, {plate.x - 7, plate.y + 7, 1});
 }
 
@@ -77,18 +77,18 @@ TEST_P(BothScenes, CloseHoldsTheLockForSixTenthsThenDrawsTheNextOutcome) {
   g.log.take();
 
   g.press("play");
-  EXPECT_FALSE(c.isOpen);
+  EXPECT_FALSE(c.isOpen());
   EXPECT_EQ(g.pictureOf("openBtn"), "btn_open");
   g.frames(kSlideFrames);
   expectNear(g.obj("bowl").position, plate);
   g.frames(3);  // half way through the jiggle: at its far point
   expectNear(g.obj("disks").position, {tray.x + 0.1f, tray.y - 0.1f, tray.z});
   g.frames(kJiggleFrames - 3 - 1);
-  EXPECT_FALSE(c.isMovingDone) << "released a frame early";
+  EXPECT_FALSE(c.isMovingDone()) << "released a frame early";
   EXPECT_TRUE(g.log.lines.empty()) << "outcome drawn before the jiggle ended";
   EXPECT_EQ(c.diceResuls, (std::array<int, 3>{1, 1, 1}));
   g.frames(1);
-  EXPECT_TRUE(c.isMovingDone);
+  EXPECT_TRUE(c.isMovingDone());
   EXPECT_EQ(g.log.take(), (std::vector<std::string>{"4", "3", "2"}));
   EXPECT_EQ(c.diceResuls, (std::array<int, 3>{4, 3, 2}));
   EXPECT_EQ(c.saveResults, c.diceResuls);
@@ -115,9 +115,9 @@ TEST_P(BothScenes, OpenAndCloseTakeTheirTimeToWithinAFrameAtEveryFrameStep) {
       g.world.step(dt);
       const double pressedAt = g.world.time();
       g.log.take();
-      for (int i = 0; i < 100 && !c.isMovingDone; ++i) {
+      for (int i = 0; i < 100 && !c.isMovingDone(); ++i) {
         g.world.step(dt);
-        if (!c.isMovingDone) {
+        if (!c.isMovingDone()) {
           EXPECT_TRUE(g.log.lines.empty()) << "outcome drawn while the lock is held";
         }
       }
@@ -152,23 +152,23 @@ TEST_P(BothScenes, PressesDuringAnAnimationAreIgnoredAndNothingIsQueued) {
   g.press("play");  // 0.3 s into the open
   EXPECT_EQ(players(), afterOpen) << "an ignored press made a sound";
   EXPECT_EQ(g.pictureOf("openBtn"), "btn_shake");
-  EXPECT_TRUE(c.isOpen);
+  EXPECT_TRUE(c.isOpen());
   EXPECT_FALSE(c.playNow());
   g.frames(kSlideFrames - 18);
-  EXPECT_TRUE(c.isMovingDone);
+  EXPECT_TRUE(c.isMovingDone());
   expectNear(g.obj("bowl").position, {plate.x - 7, plate.y + 7, 1});
 
   g.press("play");  // close
   g.frames(32);
   g.press("play");  // 0.55 s into the close
-  EXPECT_FALSE(c.isOpen);
+  EXPECT_FALSE(c.isOpen());
   EXPECT_EQ(g.pictureOf("openBtn"), "btn_open");
   g.frames(2);
-  EXPECT_FALSE(c.isMovingDone);
+  EXPECT_FALSE(c.isMovingDone());
   g.frames(1);
-  EXPECT_TRUE(c.isMovingDone);
+  EXPECT_TRUE(c.isMovingDone());
   g.frames(60);
-  EXPECT_FALSE(c.isOpen) << "an ignored press was queued";
+  EXPECT_FALSE(c.isOpen()) << "an ignored press was queued";
   expectNear(g.obj("bowl").position, plate);
 }
 
@@ -268,7 +268,7 @@ TEST(Turn, AToggleThatFailsPartWayGivesTheLockBack) {
   c.diceResuls[0] = 9;  // a face with no slot: the reveal fails
   g.press("play");
   ASSERT_EQ(g.errors.size(), 1u);
-  EXPECT_TRUE(c.isMovingDone);
+  EXPECT_TRUE(c.isMovingDone());
   c.diceResuls[0] = 1;
   EXPECT_TRUE(c.playNow()) << "the play button stayed dead";
 }
@@ -277,15 +277,15 @@ TEST(Turn, BackGoesToTheMenuAndAReturnBringsANewControllerAndOutcome) {
   GameWorld g({3, 3, 3});
   g.random.tops.push_back(topSeedFor({4, 4, 4}));  // the next table's
   g.load("20192020");
-  EXPECT_EQ(Game2019Ctrl::getInstance(), &g.ctrl());
+  EXPECT_EQ(Game2019Ctrl::instance.get(), &g.ctrl());
   g.press("back");
   EXPECT_EQ(g.world.sceneName(), "MenuScene");
-  EXPECT_EQ(Game2019Ctrl::getInstance(), nullptr) << "instance must not refer to a destroyed controller";
+  EXPECT_EQ(Game2019Ctrl::instance.get(), nullptr) << "instance must not refer to a destroyed controller";
   g.press("play");
   EXPECT_EQ(g.world.sceneName(), "20192020");
   EXPECT_EQ(g.ctrl().diceResuls, (std::array<int, 3>{4, 4, 4}));
-  EXPECT_FALSE(g.ctrl().isOpen);
-  EXPECT_EQ(Game2019Ctrl::getInstance(), &g.ctrl());
+  EXPECT_FALSE(g.ctrl().isOpen());
+  EXPECT_EQ(Game2019Ctrl::instance.get(), &g.ctrl());
 }
 
 }  // namespace

@@ -23,15 +23,15 @@ TEST(TurnProperty, RandomPressesKeepTheBowlTheLockAndTheOutcomeConsistent) {
     TurnCtrl& c = g.ctrl();
     const engine::Vec3 plate = g.obj("disk").position;
     const engine::Vec3 bowl = g.obj("bowl").position;
-    if (c.isMovingDone && !c.isOpen) {
+    if (c.isMovingDone() && !c.isOpen()) {
       ASSERT_EQ(bowl, plate) << "closed and idle, but the bowl is off the plate";
     }
-    if (c.isMovingDone && c.isOpen) {
+    if (c.isMovingDone() && c.isOpen()) {
       ASSERT_EQ(bowl, (engine::Vec3{plate.x - 7, plate.y + 7, 1})) << "open and idle, but not at rest";
     }
-    if (c.isOpen != lastOpen) lockTakenAt = g.world.frame();
-    lastOpen = c.isOpen;
-    if (!c.isMovingDone) {
+    if (c.isOpen() != lastOpen) lockTakenAt = g.world.frame();
+    lastOpen = c.isOpen();
+    if (!c.isMovingDone()) {
       ASSERT_LE(g.world.frame() - lockTakenAt, uint64_t(kLockLimitFrames)) << "lock held too long";
     }
     ASSERT_EQ(c.diceResuls, c.saveResults);
@@ -56,7 +56,7 @@ TEST(TurnProperty, RandomPressesKeepTheBowlTheLockAndTheOutcomeConsistent) {
       continue;
     }
     TurnCtrl& c = g.ctrl();
-    const bool wasOpen = c.isOpen, free = c.isMovingDone;
+    const bool wasOpen = c.isOpen(), free = c.isMovingDone();
     g.press("play");
     if (!free) ++ignored;
     if (free && !wasOpen) ++opens;

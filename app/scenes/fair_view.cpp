@@ -140,7 +140,7 @@ void FairView::refresh() {
   const fair::Table& t = c->fairTable();
   w.at(tableLine).label.text = "Bàn " + t.code() + " · ván " + std::to_string(t.round());
   w.at(panel).shown = c->checkOpen;
-  if (!c->checkOpen || !c->isOpen) editing = false;
+  if (!c->checkOpen || !c->isOpen()) editing = false;
   if (!c->checkOpen && !saveLine.isNull()) w.at(saveLine).label.text.clear();  // a save's line lasts one viewing
   if (!c->checkOpen) return;  // the rest shows only on the view
 
@@ -170,17 +170,17 @@ void FairView::refresh() {
     n += (n.empty() ? "" : " · ") + std::string(kAnimals[a].vietnamese) + " " + std::to_string(t.animalCounts()[a]);
   w.at(counts).label.text = n + " (trong " + std::to_string(t.revealedRounds()) + " ván)";
 
-  w.at(field).picture = w.picture(c->isOpen ? "seed_field" : "seed_field_off");
+  w.at(field).picture = w.picture(c->isOpen() ? "seed_field" : "seed_field_off");
   const std::string& p = t.playerSeed();
-  w.at(fieldText).label.text = editing       ? draft + "|"
-                               : !c->isOpen  ? "Mở bát để gõ hạt giống" + (p.empty() ? "" : " · «" + p + "»")
-                               : p.empty()   ? "Chạm để gõ hạt giống của bạn"
-                                             : "Hạt giống: «" + p + "» · chạm để đổi";
+  w.at(fieldText).label.text = editing        ? draft + "|"
+                               : !c->isOpen() ? "Mở bát để gõ hạt giống" + (p.empty() ? "" : " · «" + p + "»")
+                               : p.empty()    ? "Chạm để gõ hạt giống của bạn"
+                                              : "Hạt giống: «" + p + "» · chạm để đổi";
 }
 
 void FairView::fieldPressed() {
   const TurnCtrl* c = world().behaviour<TurnCtrl>(turn);
-  if (!c || !c->isOpen || !c->checkOpen) return;
+  if (!c || !c->isOpen() || !c->checkOpen) return;
   if (!editing) draft = c->fairTable().playerSeed();
   editing = true;
   refresh();

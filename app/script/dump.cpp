@@ -31,8 +31,8 @@ json controllerOf(const engine::World& w) {
         out = {{"kind", c->className()},
                {"diceResuls", c->diceResuls},
                {"saveResults", c->saveResults},
-               {"isOpen", c->isOpen},
-               {"isMovingDone", c->isMovingDone}};
+               {"isOpen", c->isOpen()},
+               {"isMovingDone", c->isMovingDone()}};
   });
   return out;
 }
