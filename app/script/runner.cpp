@@ -41,7 +41,7 @@ class Output final : public engine::LogSink {
 // The options' own checks, before anything runs; empty when they hold.
 std::string badOptions(const RunOptions& opt) {
   if (!isSceneName(opt.scene))
-    return "unknown scene \"" + opt.scene + "\"; the scenes are " + quotedSceneNames();
+    return "unknown scene \"" + excerpt(opt.scene) + "\"; the scenes are " + quotedSceneNames();
   if (!(opt.dt > 0) || opt.dt > 1) return "--dt must be a number of seconds above 0 and at most 1";
   if (opt.dumpEvery && !(*opt.dumpEvery > 0)) return "--dump-every must be a number of seconds above 0";
   if (opt.seconds && !(*opt.seconds >= 0 && *opt.seconds <= kMaxRunSeconds))

@@ -4,7 +4,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <utility>
 
@@ -73,7 +75,7 @@ bool Shell::fail(const std::string& line, int status) {
 bool Shell::checkOptions() {
   const Options& o = options_;
   const std::string scene = o.run.scene.empty() ? kMenuScene : o.run.scene;
-  if (!isSceneName(scene)) return fail("unknown scene \"" + scene + "\"; the scenes are " + quotedSceneNames());
+  if (!isSceneName(scene)) return fail("unknown scene \"" + excerpt(scene) + "\"; the scenes are " + quotedSceneNames());
   if (o.run.seconds || o.run.dump || o.run.dumpEvery)
     return fail("--seconds, --dump and --dump-every work only with --headless");
   bench_ = o.benchFrames.has_value();
@@ -92,13 +94,8 @@ bool Shell::checkOptions() {
   setup.stopOnFailure = timed || bench_;
   if (timed) setup.endTime = (setup.script.events.empty() ? 0.0 : setup.script.events.back().time) + kScriptTail;
   setup.screenshot = !o.screenshot.empty();
-  // The table and the journal live in one folder: --state-dir, or the
-  // user's folder for this program.
-  if (const std::string why = makeStateDir(o.run.stateDir); !why.empty()) return fail(why, 1);
-  const std::string dir = stateDir();
-  setup.table = keptTable(timed || bench_, dir);
-  setup.journal = !o.run.journal.empty() ? o.run.journal : dir.empty() ? std::string(fair::kJournalFile) : dir + "/" + fair::kJournalFile;
   setup.warnings = [this](std::string_view line) { err_ << "baucua: " << line << "\n"; };
+  if (!keepState(setup, timed || bench_)) return false;
   setup.scenes.exitButton = platform_.canQuit;
   if (platform_.saveJournal)
     setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](const std::string& code) {
@@ -106,6 +103,18 @@ bool Shell::checkOptions() {
     };
   game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
                                  [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
+  return true;
+}
+
+// The table and the journal live in one folder: --state-dir, or the
+// user's folder for this program.
+bool Shell::keepState(GameSetup& setup, bool timed) {
+  if (const std::string why = makeStateDir(options_.run.stateDir); !why.empty()) return fail(why, 1);
+  const std::string dir = stateDir();
+  setup.table = keptTable(timed, dir);
+  setup.journal = !options_.run.journal.empty() ? options_.run.journal
+                  : dir.empty()                 ? std::string(fair::kJournalFile)
+                                                : dir + "/" + fair::kJournalFile;
   return true;
 }
 
@@ -238,6 +247,7 @@ void Shell::recordBench(double frameSeconds) {
                 window_.rendererName().c_str());
   out_ << line << "\n";
   out_.flush();
+  if (!out_) fail(std::string("cannot write the output (") + std::strerror(errno) + ")", 1);
 }
 
 }  // namespace baucua::app

@@ -53,6 +53,7 @@ class Shell {
   bool fail(const std::string& line, int status = 2);
   bool checkOptions();
   std::string stateDir();
+  bool keepState(GameSetup& setup, bool timed);
   std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir);
   bool openRenderer(const struct Assets& assets);
   void makeSounds();
