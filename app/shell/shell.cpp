@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/game/assets.h"
+#include "app/platform/folder_lock.h"
 #include "app/script/excerpt.h"
 #include "app/scenes/fair_view.h"
 #include "app/scenes/scenes.h"
@@ -107,10 +108,15 @@ bool Shell::checkOptions() {
 }
 
 // The table and the journal live in one folder: --state-dir, or the
-// user's folder for this program.
+// user's folder for this program. A game that keeps either there holds
+// the folder's lock for its life.
 bool Shell::keepState(GameSetup& setup, bool timed) {
   if (const std::string why = makeStateDir(options_.run.stateDir); !why.empty()) return fail(why, 1);
   const std::string dir = stateDir();
+  const bool tableThere = !dir.empty() && !(timed && options_.run.stateDir.empty());
+  const bool journalThere = !dir.empty() && options_.run.journal.empty();
+  if (tableThere || journalThere)
+    if (const std::string why = lockStateDir(dir, lock_, setup.warnings); !why.empty()) return fail(why);
   setup.table = keptTable(timed, dir);
   setup.journal = !options_.run.journal.empty() ? options_.run.journal
                   : dir.empty()                 ? std::string(fair::kJournalFile)
