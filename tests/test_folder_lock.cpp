@@ -77,8 +77,8 @@ bool heldByAnother(const fs::path& dir) {
 // A game that runs in the background, on a folder, until it is killed.
 class Holder {
  public:
-  explicit Holder(const std::string& args) {
-    const std::string cmd = gameCommand("", args, scratch("holder_err.txt"));
+  Holder(const std::string& args, const std::string& errFile) : errFile_(errFile) {
+    const std::string cmd = gameCommand("", args, errFile);
     pid_ = ::fork();
     if (pid_ == 0) {
       ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
@@ -94,14 +94,21 @@ class Holder {
     pid_ = -1;
   }
   bool running() { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+  std::string err() const { return slurp(errFile_); }
 
  private:
+  std::string errFile_;
   pid_t pid_ = -1;
 };
 
-bool waitUntilHeld(const fs::path& dir, Holder& holder) {
-  for (int i = 0; i < 1000 && holder.running(); ++i) {
-    if (heldByAnother(dir)) return true;
+// Waits until the holder has started its table: its journal has grown
+// past `before` bytes, which it writes once it holds the folder (probing
+// the lock instead could take it from under a holder that is starting).
+bool waitUntilHeld(const fs::path& dir, Holder& holder, uintmax_t before) {
+  const fs::path journal = dir / "journal.jsonl";
+  for (int i = 0; i < 3000 && holder.running(); ++i) {
+    std::error_code ec;
+    if (fs::file_size(journal, ec) > before && !ec) return heldByAnother(dir);
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return false;
@@ -117,16 +124,19 @@ TEST(StateFolder, ASecondGameIsRefusedInOneLineAndWritesNothingUntilTheFirstEnds
   const std::string table = slurpOrEmpty(state / "table.json");
   ASSERT_NE(table.find("Người chơi 6"), std::string::npos) << table;
 
-  Holder first(headless + " --seconds 86400 --dt 0.01");
-  ASSERT_TRUE(waitUntilHeld(state, first)) << "the first game never took the folder";
   const std::string journal = slurpOrEmpty(state / "journal.jsonl");
+  Holder first(headless + " --seconds 86400 --dt 0.01", scratch("first_err.txt"));
+  ASSERT_TRUE(waitUntilHeld(state, first, journal.size()))
+      << "the first game never took the folder: " << first.err();
+  const std::string held = slurpOrEmpty(state / "journal.jsonl");
   // A headless run, a scripted window on the same --state-dir, and a
   // window on its default folder (the data folder's own) while it is held:
   // each is refused before it opens anything (no display is needed).
   const fs::path dataState = fs::path(scratch("data")) / "baucua";
   fs::create_directories(dataState);
-  Holder dataHolder("--headless --scene GamePlay --seconds 86400 --dt 0.01 --state-dir " + dataState.string());
-  ASSERT_TRUE(waitUntilHeld(dataState, dataHolder));
+  Holder dataHolder("--headless --scene GamePlay --seconds 86400 --dt 0.01 --state-dir " + dataState.string(),
+                    scratch("data_err.txt"));
+  ASSERT_TRUE(waitUntilHeld(dataState, dataHolder, 0)) << dataHolder.err();
   const std::string second[] = {
       headless + " --script " + script2.string(),
       "--scene 20192020 --state-dir " + state.string() + " --script " + script2.string(),
@@ -143,7 +153,7 @@ TEST(StateFolder, ASecondGameIsRefusedInOneLineAndWritesNothingUntilTheFirstEnds
   }
   dataHolder.kill();
   EXPECT_EQ(slurpOrEmpty(state / "table.json"), table) << "the second game wrote the table";
-  EXPECT_EQ(slurpOrEmpty(state / "journal.jsonl"), journal) << "the second game wrote the journal";
+  EXPECT_EQ(slurpOrEmpty(state / "journal.jsonl"), held) << "the second game wrote the journal";
 
   // Killed, the first game leaves the folder free; the next game plays on
   // it, and the journal the two wrote in turn verifies.
@@ -153,7 +163,7 @@ TEST(StateFolder, ASecondGameIsRefusedInOneLineAndWritesNothingUntilTheFirstEnds
   EXPECT_EQ(slurpOrEmpty(state / "table.json").find("Người chơi 3"), std::string::npos);
   const Outcome verified = run("", "verify " + (state / "journal.jsonl").string());
   EXPECT_EQ(verified.status, 0) << verified.err;
-  fs::remove_all(scratch("data"));
+  for (const char* name : {"data", "first_err.txt", "data_err.txt"}) fs::remove_all(scratch(name));
 }
 
 }  // namespace
