@@ -60,6 +60,12 @@ std::string tooManyFrames(double endTime, double dt) {
 
 }  // namespace
 
+std::function<void(std::string_view)> tableWarnings(std::function<void(std::string_view)> warn) {
+  return [warn = std::move(warn)](std::string_view line) {
+    if (warn) warn(excerpt(line, kMaxTableWarning));
+  };
+}
+
 std::string makeStateDir(const std::string& dir) {
   if (dir.empty()) return {};
   std::error_code ec;
@@ -90,7 +96,7 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   FolderLock lock;  // held until the game below has written its last line
   if (!opt.stateDir.empty())
     if (const std::string why = lockStateDir(opt.stateDir, lock, setup.warnings); !why.empty()) return bad(why);
-  if (!opt.stateDir.empty()) setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, setup.warnings);
+  if (!opt.stateDir.empty()) setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, tableWarnings(setup.warnings));
   // The journal goes where it is asked for, or with the table.
   setup.journal = !opt.journal.empty() ? opt.journal
                   : opt.stateDir.empty() ? std::string()

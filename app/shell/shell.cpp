@@ -129,7 +129,8 @@ bool Shell::keepState(GameSetup& setup, bool timed) {
 // keep none.
 std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string& dir) {
   if (dir.empty() || (timed && options_.run.stateDir.empty())) return std::make_shared<bets::KeptTable>();
-  return std::make_shared<bets::KeptTable>(dir, [this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
+  return std::make_shared<bets::KeptTable>(
+      dir, tableWarnings([this](std::string_view line) { err_ << "baucua: " << line << "\n"; }));
 }
 
 bool Shell::open() {
@@ -231,7 +232,7 @@ bool Shell::frame(double dt) {
   if (!scene_->failure().empty()) return fail(scene_->failure());
   if (f.screenshot)
     if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
-      return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + why + ")", 1);
+      return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + excerpt(why) + ")", 1);
   window_.present();
   if (startupMs_ < 0) startupMs_ = engine::sdl::processMilliseconds();
   if (std::exchange(soundAfterFirstFrame_, false)) openSound();
