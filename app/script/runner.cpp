@@ -94,9 +94,10 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   setup.warnings = [&err](std::string_view line) { err << "baucua: " << line << "\n"; };
   if (const std::string why = makeStateDir(opt.stateDir); !why.empty()) return bad(why, 1);
   FolderLock lock;  // held until the game below has written its last line
-  if (!opt.stateDir.empty())
+  if (!opt.stateDir.empty()) {
     if (const std::string why = lockStateDir(opt.stateDir, lock, setup.warnings); !why.empty()) return bad(why);
-  if (!opt.stateDir.empty()) setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, tableWarnings(setup.warnings));
+    setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, tableWarnings(setup.warnings));
+  }
   // The journal goes where it is asked for, or with the table.
   setup.journal = !opt.journal.empty() ? opt.journal
                   : opt.stateDir.empty() ? std::string()

@@ -76,7 +76,8 @@ bool Shell::fail(const std::string& line, int status) {
 bool Shell::checkOptions() {
   const Options& o = options_;
   const std::string scene = o.run.scene.empty() ? kMenuScene : o.run.scene;
-  if (!isSceneName(scene)) return fail("unknown scene \"" + excerpt(scene) + "\"; the scenes are " + quotedSceneNames());
+  if (!isSceneName(scene))
+    return fail("unknown scene \"" + excerpt(scene) + "\"; the scenes are " + quotedSceneNames());
   if (o.run.seconds || o.run.dump || o.run.dumpEvery)
     return fail("--seconds, --dump and --dump-every work only with --headless");
   bench_ = o.benchFrames.has_value();

@@ -1,7 +1,8 @@
 // The built site in a real browser, played with taps at a phone viewport:
-// the menu, a table's rounds, sound off and on, back to the menu, and a
-// reload with no network. Everything it checks is on screen (screenshots);
-// the page tells it nothing about outcomes.
+// the menu, a table's rounds, sound off and on, back to the menu, a
+// reload with no network, and a second tab of the site while one plays.
+// Everything it checks is on screen (screenshots) or in the page's own
+// words; the page tells it nothing about outcomes.
 //   tools/web/run-node.sh tests/web/site_test.js [SITE_DIR]
 'use strict';
 
