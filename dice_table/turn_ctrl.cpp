@@ -192,6 +192,7 @@ void TurnCtrl::checkClick() {
 
 std::string TurnCtrl::setPlayerSeed(std::string_view text) {
   if (!rounds_) return "the table has not started";
+  if (!isOpen()) return kSeedNeedsOpenBowl;
   std::string why = rounds_->setPlayerSeed(text);
   if (why.empty()) fairChanged();
   return why;

@@ -74,8 +74,13 @@ class TurnCtrl : public engine::Behaviour {
   // round is revealed as abandoned.
   const fair::Table& fairTable() const { return rounds_.value().table(); }
   bool hasFairTable() const { return rounds_.has_value(); }
-  // Sets the player seed of the next draws: "" when set, else why not.
+  // Sets the player seed of the next draws: the one way in, for the check
+  // view's field and a script's seed line alike. It takes only while the
+  // bowl is open (kSeedNeedsOpenBowl otherwise) and only text that
+  // fair::playerSeedProblem passes, kept byte for byte, spaces included.
+  // Returns "" when set, else why not; a refused seed leaves the one in force.
   std::string setPlayerSeed(std::string_view text);
+  static constexpr const char* kSeedNeedsOpenBowl = "the player seed is set while the bowl is open";
 
   // Toggles the bowl; false when ignored because an animation runs.
   bool playNow();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/excerpt.h"
 #include "fair/journal_lines.h"
 
 namespace baucua::fair {
@@ -136,7 +137,7 @@ void JournalWriter::append(const std::string& line) {
 
 void JournalWriter::fail(const std::string& what, int err) {
   closeFile();
-  std::string msg = "journal " + path_.string() + ": " + what;
+  std::string msg = "journal " + engine::excerpt(path_.string(), 120) + ": " + what;
   if (err != 0) msg += std::string(" (") + std::strerror(err) + ")";
   msg += "; the game goes on without a journal (give a file you can write with --journal FILE)";
   if (warn_) warn_(msg);

@@ -248,6 +248,27 @@ TEST(FairView, ThePlayerSeedFieldTakesTypedTextWhileTheBowlIsOpen) {
   EXPECT_EQ(l.ctrl().fairTable().playerSeed(), "T\xe1\xba\xbft 2027");
 }
 
+// The field and a script's seed line set the seed through one rule: only
+// while the bowl is open, the text kept as typed, trailing spaces too.
+TEST(FairView, TheSeedIsSetOnlyWhileTheBowlIsOpenAndKeptAsTyped) {
+  GameLoop l("GamePlay");
+  EXPECT_EQ(l.ctrl().setPlayerSeed("early"), TurnCtrl::kSeedNeedsOpenBowl);
+  EXPECT_EQ(l.ctrl().fairTable().playerSeed(), "");
+  l.press("play", kSlideFrames + 1);
+  l.press("check");
+  l.press(app::FairView::kSeedField);
+  app::FrameInput typed;
+  typed.text = " nam 1  ";
+  typed.keys = {engine::Key::Enter};
+  l.step(typed);
+  EXPECT_EQ(l.ctrl().fairTable().playerSeed(), " nam 1  ");
+  l.press("check");
+  l.press("play", kSlideFrames + kJiggleFrames + 1);
+  ASSERT_FALSE(l.ctrl().isOpen());
+  EXPECT_EQ(l.ctrl().setPlayerSeed("late"), TurnCtrl::kSeedNeedsOpenBowl);
+  EXPECT_EQ(l.ctrl().fairTable().playerSeed(), " nam 1  ") << "a refused seed leaves the one in force";
+}
+
 // ---- The headless runner, end to end
 
 Ran headless(const std::filesystem::path& dir, const std::string& script, const std::string& args) {
@@ -276,14 +297,35 @@ TEST(FairRunner, BadSeedLinesEndWithOneLineAndStatus2) {
   EXPECT_EQ(empty.status, 0) << "an empty player seed is the default one: " << empty.err;
 }
 
+// A seed line takes the rest of its line as written while the bowl is
+// open; under a closed bowl it is play that changes nothing.
+TEST(FairRunner, ASeedLineKeepsItsTextAndCountsOnlyWhileTheBowlIsOpen) {
+  const auto dir = scratchDir();
+  const std::pair<std::string, std::string> cases[] = {
+      {"0.1 seed early\n", ""},
+      {"0.3 press play\n0.9 seed nam:1  \n", "nam:1  "},
+      {"0.3 press play\n0.9 seed  two # three \r\n", " two # three "},
+      {"0.3 press play\n0.9 seed kept\n1.0 press play\n1.5 seed late\n", "kept"},
+      {"0.3 press play\n0.5 seed kept\n0.9 seed \n", ""},
+  };
+  for (const auto& [script, seed] : cases) {
+    SCOPED_TRACE(script);
+    const Ran r = headless(dir, script, "--scene GamePlay --dump");
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    ASSERT_FALSE(r.out.empty());
+    const std::string dump = r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1);  // the last line
+    EXPECT_EQ(json::parse(dump)["fairness"]["playerSeed"], seed);
+  }
+}
+
 // Two tables: the first left with a round under the bowl, the second
 // opened once. The journal verifies; no dump shows a seed before its open.
 TEST(FairRunner, TheJournalVerifiesAndNoSeedIsOutBeforeItsOpen) {
   const auto dir = scratchDir();
   const std::string script =
-      "0.1 seed b\xe1\xba\xa7u cua # all of it\n"
-      "0.2 press play\n1.0 press play\n2.0 press play\n2.8 press play\n"
-      "3.6 press back\n3.8 press fight\n4.0 seed nam:1\n4.2 press play\n";
+      "0.2 press play\n0.9 seed b\xe1\xba\xa7u cua # all of it\n1.0 press play\n2.0 press play\n2.8 press play\n"
+      "3.6 press back\n3.8 press fight\n4.2 press play\n";
   const Ran r = headless(dir, script, "--scene 20192020 --journal j.jsonl --dump-every 0.05");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");

@@ -129,6 +129,52 @@ TEST(Hostile, ErrorLinesShowAShortPrintableExcerptOfWhatCameIn) {
   fs::remove(script);
 }
 
+// A value from the command line that a message names is shown as a short
+// excerpt with its control bytes escaped, however long it is; an option
+// the run cannot use is refused, and a failed write of the help or of a
+// verdict is an error.
+TEST(Hostile, MessagesAboutTheCommandLineStayShortAndPrintable) {
+  const std::string journal = scratch("made.jsonl");
+  ASSERT_EQ(run("$B --headless --scene GamePlay --seconds 0 --journal " + journal).status, 0);
+  const std::string longText = "$(printf 'a\\033[31m\\001')$(head -c 100000 /dev/zero | tr '\\0' x)";
+  const std::string longPath = "/tmp/$(printf '\\001')$(head -c 5000 /dev/zero | tr '\\0' y)/j.jsonl";
+  // A state folder deep enough for a path of 2.4 kB, holding a table that is not one.
+  std::string deep = scratch("deep") + "/\x01";
+  for (int i = 0; i < 12; ++i) deep += "/" + std::string(200, 'z');
+  fs::create_directories(deep);
+  std::ofstream(deep + "/table.json") << "not a table";
+  struct Case {
+    std::string command;
+    int status;
+    const char* mentions;
+    std::string out = "/dev/null";
+  } cases[] = {
+      {"$B --headless --scene \"" + longText + "\"", 2, "unknown scene \"a\\x1b[31m\\x01xxx"},
+      {"$B --scene \"" + longText + "\"", 2, "unknown scene \"a\\x1b[31m\\x01xxx"},
+      {"$B --headless --scene GamePlay --seconds 0 --journal \"" + longPath + "\"", 0, "journal /tmp/\\x01yyy"},
+      {"$B --headless --scene GamePlay --seconds 0 --state-dir \"" + longPath + "\"", 1, "state folder /tmp/\\x01yyy"},
+      {"$B --headless --scene GamePlay --seconds 0 --state-dir '" + deep + "'", 0, "\\x01/zzz"},
+      {"$B --headless --scene GamePlay --assets /nonexistent", 2, "--assets"},
+      {"$B --headless --scene GamePlay --script \"" + longPath + "\"", 2, "script file /tmp/\\x01yyy"},
+      {"$B \"--" + longText + "\"", 2, "unknown option \"--a\\x1b[31m\\x01xxx"},
+      {"$B --help", 1, "cannot write", "/dev/full"},
+      {"$B verify " + journal, 1, "cannot write", "/dev/full"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command.substr(0, 120));
+    const Ran r = run(c.command, c.out);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    if (r.err.empty()) continue;
+    EXPECT_LT(r.err.size(), 600u) << r.err;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+    for (char ch : r.err.substr(0, r.err.size() - 1))
+      EXPECT_TRUE(static_cast<unsigned char>(ch) >= 0x20 && ch != 0x7f) << int(static_cast<unsigned char>(ch));
+  }
+  fs::remove(journal);
+  fs::remove_all(scratch("deep"));
+}
+
 TEST(Hostile, MemoryStaysFlatInALongRunWithADumpEveryFrame) {
   // Under AddressSanitizer freed blocks wait in a quarantine of up to
   // 256 MB before reuse; a small one keeps the peak about what the program

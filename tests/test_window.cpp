@@ -422,7 +422,7 @@ TEST(Window, TheCheckViewsQrCodeScansAsTheRoundsText) {
   NEED_X(x);
   if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_SKIP() << "no zbarimg on PATH (package zbar-tools)";
   const std::string script = scratch("check.txt");
-  std::ofstream(script) << "0.2 seed nam:1\n0.3 press play\n1.0 press play\n2.0 press play\n2.6 press check\n";
+  std::ofstream(script) << "0.3 press play\n0.9 seed nam:1\n1.0 press play\n2.0 press play\n2.6 press check\n";
   for (const char* scene : {app::kScene2019, app::kSceneGamePlay}) {
     SCOPED_TRACE(scene);
     const fs::path journal = fs::path(scratch("data")) / "baucua" / "journal.jsonl";

@@ -14,7 +14,7 @@ namespace {
 std::string checkFont(const std::string& font) {
   std::ifstream f(font, std::ios::binary);
   if (f && f.peek() != std::char_traits<char>::eof()) return {};
-  return "cannot read font " + font + " (" + (f ? "empty file" : std::strerror(errno)) +
+  return "cannot read font " + excerpt(font) + " (" + (f ? "empty file" : std::strerror(errno)) +
          "; install fonts-dejavu-core)";
 }
 

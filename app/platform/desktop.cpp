@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <exception>
 #include <iostream>
@@ -53,6 +54,15 @@ int runWindow(const Options& options, engine::RandomSource& random, std::ostream
   }
 }
 
+// Flushes standard output: false, with one line on standard error, when
+// it could not be written (a full disk, a closed pipe).
+bool outputWritten() {
+  std::cout.flush();
+  if (std::cout) return true;
+  std::cerr << "baucua: cannot write the output (" << std::strerror(errno) << ")\n";
+  return false;
+}
+
 }  // namespace
 }  // namespace baucua::app
 
@@ -64,9 +74,12 @@ int main(int argc, char** argv) {
   engine::sdl::processMilliseconds();
   using namespace baucua::app;
   if (argc >= 2 && std::string(argv[1]) == "verify") {
-    if (argc == 3) return baucua::fair::verifyJournal(argv[2], std::cout, std::cerr);
-    std::cerr << "baucua: verify takes one journal file: baucua verify FILE\n";
-    return 2;
+    if (argc != 3) {
+      std::cerr << "baucua: verify takes one journal file: baucua verify FILE\n";
+      return 2;
+    }
+    const int status = baucua::fair::verifyJournal(argv[2], std::cout, std::cerr);
+    return outputWritten() ? status : 1;
   }
   const Options o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!o.error.empty()) {
@@ -75,10 +88,10 @@ int main(int argc, char** argv) {
   }
   if (o.help) {
     std::cout << usage();
-    return 0;
+    return outputWritten() ? 0 : 1;
   }
-  if (o.headless && (!o.screenshot.empty() || o.width > 0 || o.benchFrames)) {
-    std::cerr << "baucua: --screenshot, --size and --bench-frames need the window; leave out --headless\n";
+  if (o.headless && (!o.screenshot.empty() || o.width > 0 || o.benchFrames || !o.assets.empty())) {
+    std::cerr << "baucua: --screenshot, --size, --bench-frames and --assets need the window; leave out --headless\n";
     return 2;
   }
   try {

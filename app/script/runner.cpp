@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <ostream>
 
+#include "app/platform/folder_lock.h"
 #include "app/script/excerpt.h"
 #include "app/game/game.h"
 #include "app/scenes/scenes.h"
@@ -41,7 +42,7 @@ class Output final : public engine::LogSink {
 // The options' own checks, before anything runs; empty when they hold.
 std::string badOptions(const RunOptions& opt) {
   if (!isSceneName(opt.scene))
-    return "unknown scene \"" + opt.scene + "\"; the scenes are " + quotedSceneNames();
+    return "unknown scene \"" + excerpt(opt.scene) + "\"; the scenes are " + quotedSceneNames();
   if (!(opt.dt > 0) || opt.dt > 1) return "--dt must be a number of seconds above 0 and at most 1";
   if (opt.dumpEvery && !(*opt.dumpEvery > 0)) return "--dump-every must be a number of seconds above 0";
   if (opt.seconds && !(*opt.seconds >= 0 && *opt.seconds <= kMaxRunSeconds))
@@ -58,6 +59,12 @@ std::string tooManyFrames(double endTime, double dt) {
 }
 
 }  // namespace
+
+std::function<void(std::string_view)> tableWarnings(std::function<void(std::string_view)> warn) {
+  return [warn = std::move(warn)](std::string_view line) {
+    if (warn) warn(excerpt(line, kMaxTableWarning));
+  };
+}
 
 std::string makeStateDir(const std::string& dir) {
   if (dir.empty()) return {};
@@ -86,7 +93,11 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   setup.finalDump = opt.dump;
   setup.warnings = [&err](std::string_view line) { err << "baucua: " << line << "\n"; };
   if (const std::string why = makeStateDir(opt.stateDir); !why.empty()) return bad(why, 1);
-  if (!opt.stateDir.empty()) setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, setup.warnings);
+  FolderLock lock;  // held until the game below has written its last line
+  if (!opt.stateDir.empty()) {
+    if (const std::string why = lockStateDir(opt.stateDir, lock, setup.warnings); !why.empty()) return bad(why);
+    setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, tableWarnings(setup.warnings));
+  }
   // The journal goes where it is asked for, or with the table.
   setup.journal = !opt.journal.empty() ? opt.journal
                   : opt.stateDir.empty() ? std::string()

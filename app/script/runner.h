@@ -3,9 +3,11 @@
 // log and JSON dumps of the world.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/random.h"
 
@@ -25,6 +27,11 @@ struct RunOptions {
   std::string stateDir;              // --state-dir: table.json there; empty: no state kept
   std::string journal;               // --journal FILE: the fair rounds' journal; empty for none
 };
+
+// The table's warnings (bets::KeptTable) name its files and quote what
+// they hold: each goes to `warn` as an excerpt of at most this many bytes.
+inline constexpr size_t kMaxTableWarning = 500;
+std::function<void(std::string_view)> tableWarnings(std::function<void(std::string_view)> warn);
 
 // Makes the --state-dir folder when it is missing: empty when it is there,
 // else the one line saying why it cannot be (a failed write: status 1).

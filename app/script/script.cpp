@@ -39,7 +39,7 @@ bool parseTime(std::string_view text, double& out) {
 }
 
 // The text after the first two words of a line ("TIME VERB "), one blank
-// dropped: what a text command takes as written.
+// dropped: what a text command takes as written, trailing blanks included.
 std::string_view afterVerb(std::string_view line) {
   size_t i = 0;
   for (int word = 0; word < 2; ++word) {
@@ -60,7 +60,8 @@ bool parseLine(std::string_view raw, int number, Script& script) {
     if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
   const auto w = words(line);
   if (w.empty()) return true;
-  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);
+  const std::string_view text = raw;
+  while (!raw.empty() && raw.back() == ' ') raw.remove_suffix(1);  // for messages
   const std::string where = "script line " + std::to_string(number);
   ScriptEvent e;
   e.line = number;
@@ -76,7 +77,7 @@ bool parseLine(std::string_view raw, int number, Script& script) {
   } else {
     e.verb = std::string(w[1]);
     for (size_t k = 2; k < w.size(); ++k) e.args.emplace_back(w[k]);
-    e.rest = std::string(command->restIsText ? afterVerb(raw) : std::string_view());
+    e.rest = std::string(command->restIsText ? afterVerb(text) : std::string_view());
     if (const std::string bad = command->check ? command->check(e) : std::string(); !bad.empty()) {
       script.error = where + ": " + bad;
       return false;

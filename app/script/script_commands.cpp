@@ -26,6 +26,8 @@ namespace board = board_command;
 std::string checkSeed(const ScriptEvent& e) { return fair::playerSeedProblem(e.rest); }
 
 // The player seed of the table in the scene, used from its next draw on.
+// Under a closed bowl the line is play that changes nothing, as a tap on
+// the check view's field is then.
 std::string seed(engine::World& w, const ScriptEvent& e) {
   TurnCtrl* table = nullptr;
   w.forEachObject([&](engine::ObjectId id, const engine::Object&) {
@@ -34,7 +36,8 @@ std::string seed(engine::World& w, const ScriptEvent& e) {
   if (!table)
     return "a player seed needs a game table (scene \"" + std::string(kScene2019) + "\" or \"" + kSceneGamePlay +
            "\"), not scene \"" + w.sceneName() + "\"";
-  return table->setPlayerSeed(e.rest);
+  const std::string why = table->setPlayerSeed(e.rest);
+  return why == TurnCtrl::kSeedNeedsOpenBowl ? std::string() : why;
 }
 
 const ScriptCommand kCommands[] = {

@@ -4,11 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 #include <utility>
 
 #include "app/game/assets.h"
+#include "app/platform/folder_lock.h"
 #include "app/script/excerpt.h"
 #include "app/scenes/fair_view.h"
 #include "app/scenes/scenes.h"
@@ -73,7 +76,8 @@ bool Shell::fail(const std::string& line, int status) {
 bool Shell::checkOptions() {
   const Options& o = options_;
   const std::string scene = o.run.scene.empty() ? kMenuScene : o.run.scene;
-  if (!isSceneName(scene)) return fail("unknown scene \"" + scene + "\"; the scenes are " + quotedSceneNames());
+  if (!isSceneName(scene))
+    return fail("unknown scene \"" + excerpt(scene) + "\"; the scenes are " + quotedSceneNames());
   if (o.run.seconds || o.run.dump || o.run.dumpEvery)
     return fail("--seconds, --dump and --dump-every work only with --headless");
   bench_ = o.benchFrames.has_value();
@@ -92,13 +96,8 @@ bool Shell::checkOptions() {
   setup.stopOnFailure = timed || bench_;
   if (timed) setup.endTime = (setup.script.events.empty() ? 0.0 : setup.script.events.back().time) + kScriptTail;
   setup.screenshot = !o.screenshot.empty();
-  // The table and the journal live in one folder: --state-dir, or the
-  // user's folder for this program.
-  if (const std::string why = makeStateDir(o.run.stateDir); !why.empty()) return fail(why, 1);
-  const std::string dir = stateDir();
-  setup.table = keptTable(timed || bench_, dir);
-  setup.journal = !o.run.journal.empty() ? o.run.journal : dir.empty() ? std::string(fair::kJournalFile) : dir + "/" + fair::kJournalFile;
   setup.warnings = [this](std::string_view line) { err_ << "baucua: " << line << "\n"; };
+  if (!keepState(setup, timed || bench_)) return false;
   setup.scenes.exitButton = platform_.canQuit;
   if (platform_.saveJournal)
     setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](const std::string& code) {
@@ -109,12 +108,30 @@ bool Shell::checkOptions() {
   return true;
 }
 
+// The table and the journal live in one folder: --state-dir, or the
+// user's folder for this program. A game that keeps either there holds
+// the folder's lock for its life.
+bool Shell::keepState(GameSetup& setup, bool timed) {
+  if (const std::string why = makeStateDir(options_.run.stateDir); !why.empty()) return fail(why, 1);
+  const std::string dir = stateDir();
+  const bool tableThere = !dir.empty() && !(timed && options_.run.stateDir.empty());
+  const bool journalThere = !dir.empty() && options_.run.journal.empty();
+  if (tableThere || journalThere)
+    if (const std::string why = lockStateDir(dir, lock_, setup.warnings); !why.empty()) return fail(why);
+  setup.table = keptTable(timed, dir);
+  setup.journal = !options_.run.journal.empty() ? options_.run.journal
+                  : dir.empty()                 ? std::string(fair::kJournalFile)
+                                                : dir + "/" + fair::kJournalFile;
+  return true;
+}
+
 // The table of --state-dir; without it, a person playing keeps theirs in
 // the user's folder for this program, while scripted and measured runs
 // keep none.
 std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string& dir) {
   if (dir.empty() || (timed && options_.run.stateDir.empty())) return std::make_shared<bets::KeptTable>();
-  return std::make_shared<bets::KeptTable>(dir, [this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
+  return std::make_shared<bets::KeptTable>(
+      dir, tableWarnings([this](std::string_view line) { err_ << "baucua: " << line << "\n"; }));
 }
 
 bool Shell::open() {
@@ -216,7 +233,7 @@ bool Shell::frame(double dt) {
   if (!scene_->failure().empty()) return fail(scene_->failure());
   if (f.screenshot)
     if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
-      return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + why + ")", 1);
+      return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + excerpt(why) + ")", 1);
   window_.present();
   if (startupMs_ < 0) startupMs_ = engine::sdl::processMilliseconds();
   if (std::exchange(soundAfterFirstFrame_, false)) openSound();
@@ -238,6 +255,7 @@ void Shell::recordBench(double frameSeconds) {
                 window_.rendererName().c_str());
   out_ << line << "\n";
   out_.flush();
+  if (!out_) fail(std::string("cannot write the output (") + std::strerror(errno) + ")", 1);
 }
 
 }  // namespace baucua::app

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/game/game.h"
+#include "app/platform/folder_lock.h"
 #include "app/platform/platform.h"
 #include "app/script/options.h"
 #include "bet_board/kept_table.h"
@@ -53,6 +54,7 @@ class Shell {
   bool fail(const std::string& line, int status = 2);
   bool checkOptions();
   std::string stateDir();
+  bool keepState(GameSetup& setup, bool timed);
   std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir);
   bool openRenderer(const struct Assets& assets);
   void makeSounds();
@@ -69,6 +71,7 @@ class Shell {
   bool soundAfterFirstFrame_ = false;
   bool bench_ = false;
 
+  FolderLock lock_;  // of the state folder; outlives the game, which journals its end
   std::unique_ptr<engine::LogSink> log_;
   std::unique_ptr<Game> game_;
   std::thread synth_;

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <numeric>
 
+#include "engine/excerpt.h"
 #include "engine/sdl/quit_signal.h"
 #include "engine/sdl/raster_worker.h"
 
@@ -198,7 +199,7 @@ void SceneRenderer::adopt(const std::vector<Wanted>& wanted, std::vector<RasterJ
     Picture& pic = pictures_[size_t(wanted[i].picture)];
     if (jobs[i].failure == RasterJob::Failure::kStopped) continue;  // the game is quitting
     if (!jobs[i].result && !pic.outsidePath.empty()) {
-      if (failure_.empty()) failure_ = "cannot draw picture " + pic.outsidePath + " (" + jobs[i].error + ")";
+      if (failure_.empty()) failure_ = "cannot draw picture " + engine::excerpt(pic.outsidePath) + " (" + jobs[i].error + ")";
       pic.failed = true;
       continue;
     }

@@ -1,7 +1,8 @@
 // The built site in a real browser, played with taps at a phone viewport:
-// the menu, a table's rounds, sound off and on, back to the menu, and a
-// reload with no network. Everything it checks is on screen (screenshots);
-// the page tells it nothing about outcomes.
+// the menu, a table's rounds, sound off and on, back to the menu, a
+// reload with no network, and a second tab of the site while one plays.
+// Everything it checks is on screen (screenshots) or in the page's own
+// words; the page tells it nothing about outcomes.
 //   tools/web/run-node.sh tests/web/site_test.js [SITE_DIR]
 'use strict';
 
@@ -52,6 +53,17 @@ const CHECK_SAVE_LINE = area(0, -8.3, 9.6, 0.5);
 const DOWNLOAD_MS = 10000;
 
 const SETTLE_MS = 1200;  // longer than any move the bowl makes
+const BUSY_MS = 3000;    // long enough for a tab that could start to draw its first frame
+
+// Whether a tab shows the line that the table is open elsewhere (with
+// `words` in it) and has not loaded the game.
+async function tabWaits(tab, words) {
+  const line = await tab.textContent('#status');
+  const loaded = await tab.evaluate(() => !!document.querySelector('script[src="baucua.js"]') ||
+                                          performance.getEntriesByName('baucua-first-frame').length > 0);
+  console.log(`     the second tab says: ${line}`);
+  return line.includes(words) && !loaded;
+}
 
 let failures = 0, passes = 0;
 function check(ok, what) {
@@ -173,6 +185,20 @@ async function main() {
     await tap(TABLE_BACK);
     check((await pictures.difference(menu, await shot(MENU_BUTTONS))) < 0.05, 'the arrow goes back to the menu');
 
+    // Where a page has no Web Locks, the tabs ask each other over a
+    // BroadcastChannel: the second one is told to close the first and
+    // reload, and its game does not start.
+    const unlocked = await phoneContext(browser);
+    await unlocked.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
+    const firstTab = await unlocked.newPage();
+    await firstTab.goto(server.url);
+    await firstFrameMs(firstTab);
+    const secondTab = await unlocked.newPage();
+    await secondTab.goto(server.url);
+    await secondTab.waitForTimeout(BUSY_MS);
+    check(await tabWaits(secondTab, 'tải lại'), 'without Web Locks, a second tab says the table is open in another tab and does not start');
+    await unlocked.close();
+
     await page.evaluate(() => navigator.serviceWorker.ready);
     await server.close();
     await context.setOffline(true);
@@ -181,6 +207,18 @@ async function main() {
     await tap(MENU_PLAY);
     await tap(TABLE_OPEN);
     check((await pictures.difference(twoSeats, await shot(SEATS))) < 0.05, 'after the reload the added player is still seated');
+
+    // One tab plays the kept table: a second tab of the site says the
+    // table is open in another tab, and its game does not start (so it
+    // writes nothing) until the first tab is closed.
+    const second = await context.newPage();
+    second.on('pageerror', (e) => errors.push(String(e)));
+    await second.goto(server.url);
+    await second.waitForTimeout(BUSY_MS);
+    check(await tabWaits(second, 'thẻ khác'), 'a second tab says the table is open in another tab and does not start');
+    await page.close();
+    await firstFrameMs(second);
+    check(!(await second.isVisible('#status')), 'once the first tab is closed, the second one starts the game');
   } catch (e) {
     check(false, `the run went through (${e.message.split('\n')[0]})`);
   } finally {

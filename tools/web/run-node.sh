@@ -13,7 +13,7 @@ if [ ! -f "$modules/.complete" ]; then
   cp "$here/package.json" "$modules/package.json"
   echo "installing playwright-core into $modules" >&2
   (cd "$modules" && npm install --no-audit --no-fund --loglevel=error >&2) ||
-    { echo "baucua: npm install of playwright-core failed; check the network to registry.npmjs.org" >&2; exit 1; }
+    { echo "baucua: npm install of playwright-core failed; check the network and the registry npm is set to use (npm config get registry)" >&2; exit 1; }
   touch "$modules/.complete"
 fi
 [ -x /usr/lib/chromium/chromium ] || { echo "baucua: no /usr/lib/chromium/chromium; run tools/web/install-deps.sh" >&2; exit 1; }

@@ -1,8 +1,8 @@
-#include "app/script/excerpt.h"
+#include "engine/excerpt.h"
 
 #include <cstdio>
 
-namespace baucua::app {
+namespace engine {
 namespace {
 
 // The length of the valid UTF-8 sequence starting at s[i], or 0.
@@ -45,4 +45,4 @@ std::string excerpt(std::string_view raw, size_t limit) {
   return out;
 }
 
-}  // namespace baucua::app
+}  // namespace engine
