@@ -27,8 +27,8 @@ void setAside(const std::string& dir, const std::string& why, const WarningSink&
 
 std::string tableText(const Board& board) { return tableToJson(board).dump(2) + "\n"; }
 
-LoadedTable loadTable(const std::string& dir, const WarningSink& warn) {
-  LoadedTable out;
+LoadedTable loadTable(const std::string& dir, const WarningSink& warn, const SeatName& seatName) {
+  LoadedTable out{Board(seatName)};
   const std::string path = dir + "/" + kTableFile;
   int err = 0;
   const std::optional<std::string> text = readWholeFile(path, err);
@@ -38,7 +38,7 @@ LoadedTable loadTable(const std::string& dir, const WarningSink& warn) {
     return out;
   }
   try {
-    out.board = tableFromText(*text);
+    out.board = tableFromText(*text, seatName);
   } catch (const std::exception& e) {  // any value the board or the JSON reader refuses
     setAside(dir, e.what(), warn);
     return out;

@@ -29,8 +29,9 @@ struct LoadedTable {
 // that is not a table (cut short, not JSON, values out of range) gives one
 // warning, is moved to DIR/table.json.bad (replacing an older one) and a
 // fresh table. Stakes that were on the table when it was written were never
-// settled: they go back to their players.
-LoadedTable loadTable(const std::string& dir, const WarningSink& warn);
+// settled: they go back to their players. seatName names the players of a
+// fresh table and those seated later (see Board).
+LoadedTable loadTable(const std::string& dir, const WarningSink& warn, const SeatName& seatName);
 
 // Replaces DIR/table.json with the board, stakes and all, creating DIR when
 // missing; see replaceFile for the crash discipline and stopAfter. Returns

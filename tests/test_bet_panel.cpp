@@ -107,8 +107,8 @@ TEST(BetPanel, GainsReplaceTheNamesForAboutTwoSeconds) {
   t.frames(int(1.5 / GameWorld::kDt));
   EXPECT_EQ(t.text("seatName1"), "+60");
   t.frames(int(0.6 / GameWorld::kDt));
-  EXPECT_EQ(t.text("seatName1"), bets::defaultName(1));
-  EXPECT_EQ(t.text("seatName2"), bets::defaultName(2));
+  EXPECT_EQ(t.text("seatName1"), texts::seatName(1));
+  EXPECT_EQ(t.text("seatName2"), texts::seatName(2));
   EXPECT_EQ(t.text("seatBalance1"), chipsText(1060));
 }
 
@@ -283,13 +283,13 @@ struct Played {
 
 TEST(BetPanelNames, PressingTheCurrentSeatEditsTheNameWithTheKeysItTakes) {
   TestFolder folder;
-  Played p("0.5 press play\n0.9 players 2\n", std::make_shared<bets::KeptTable>(folder.path.string(), nullptr));
+  Played p("0.5 press play\n0.9 players 2\n", std::make_shared<bets::KeptTable>(folder.path.string(), nullptr, texts::seatNames()));
   ASSERT_FALSE(p.panel().board().locked());
   EXPECT_FALSE(p.game.wantsText());
   p.input({}, {}, {"seat1"});
   ASSERT_TRUE(p.panel().editing());
   EXPECT_TRUE(p.game.wantsText());
-  EXPECT_EQ(p.shownName(1), bets::defaultName(1) + "_");
+  EXPECT_EQ(p.shownName(1), texts::seatName(1) + "_");
   p.input(std::vector<Key>(12, Key::Backspace));
   EXPECT_EQ(p.shownName(1), "_");
   EXPECT_TRUE(p.panel().board().players()[0].stakes.empty()) << "Backspace edits here, it does not undo";
@@ -303,7 +303,7 @@ TEST(BetPanelNames, PressingTheCurrentSeatEditsTheNameWithTheKeysItTakes) {
   EXPECT_FALSE(p.panel().editing());
   EXPECT_EQ(p.panel().board().players()[0].name, "Bà Tư 2");
   EXPECT_EQ(p.shownName(1), "Bà Tư 2");
-  EXPECT_EQ(bets::loadTable(folder.path.string(), {}).board.players()[0].name, "Bà Tư 2") << "saved at once";
+  EXPECT_EQ(bets::loadTable(folder.path.string(), {}, texts::seatNames()).board.players()[0].name, "Bà Tư 2") << "saved at once";
 }
 
 TEST(BetPanelNames, ATakenOrEmptyNameIsRefusedAndEscapeKeepsTheOldOne) {
@@ -322,7 +322,7 @@ TEST(BetPanelNames, ATakenOrEmptyNameIsRefusedAndEscapeKeepsTheOldOne) {
   EXPECT_EQ(p.shownName(2), std::string(bets::kMaxNameLength, 'x') + "_");
   p.input({Key::Escape});
   EXPECT_FALSE(p.panel().editing());
-  EXPECT_EQ(p.panel().board().players()[1].name, bets::defaultName(2));
+  EXPECT_EQ(p.panel().board().players()[1].name, texts::seatName(2));
   EXPECT_EQ(p.game.world().sceneName(), "20192020") << "Escape left the name, not the table";
 }
 
@@ -333,7 +333,7 @@ TEST(BetPanelNames, TheCloseOfTheBowlEndsTheEditing) {
   ASSERT_TRUE(p.panel().editing());
   p.frames(60);
   EXPECT_FALSE(p.panel().editing());
-  EXPECT_EQ(p.panel().board().players()[0].name, bets::defaultName(1));
+  EXPECT_EQ(p.panel().board().players()[0].name, texts::seatName(1));
 }
 
 }  // namespace
@@ -345,8 +345,8 @@ namespace {
 TEST(BetPanelSaves, EveryChangeOfPlayersAndEveryTopUpIsOnDiskAtOnce) {
   TestFolder folder;
   const std::string dir = folder.path.string();
-  Played p("0.5 press play\n", std::make_shared<bets::KeptTable>(dir, nullptr));
-  auto saved = [&] { return bets::loadTable(dir, {}).board; };
+  Played p("0.5 press play\n", std::make_shared<bets::KeptTable>(dir, nullptr, texts::seatNames()));
+  auto saved = [&] { return bets::loadTable(dir, {}, texts::seatNames()).board; };
   p.input({}, {}, {app::control::kAddPlayer});
   EXPECT_EQ(saved().playerCount(), 2);
   p.input({}, {}, {"seat2"});

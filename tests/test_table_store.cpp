@@ -20,6 +20,9 @@ namespace {
 using test::TestFolder;
 namespace fs = std::filesystem;
 
+// The default names the store's caller gives the seats.
+std::string seat(int n) { return "Seat " + std::to_string(n); }
+
 class TableStore : public ::testing::Test {
  protected:
   TestFolder folder;
@@ -27,7 +30,7 @@ class TableStore : public ::testing::Test {
   std::vector<std::string> warnings;
 
   LoadedTable load() {
-    return loadTable(dir.string(), [this](std::string_view w) { warnings.emplace_back(w); });
+    return loadTable(dir.string(), [this](std::string_view w) { warnings.emplace_back(w); }, seat);
   }
   void writeRaw(const std::string& text, const char* name = kTableFile) {
     std::ofstream(dir / name, std::ios::binary) << text;
@@ -42,7 +45,7 @@ class TableStore : public ::testing::Test {
 
 // Three players, stakes on the table, a rename, a top-up and a rebet memory.
 Board busyBoard() {
-  Board b;
+  Board b(seat);
   b.addPlayer();
   b.addPlayer();
   b.rename(1, "Bà Tư");
@@ -84,7 +87,7 @@ TEST_F(TableStore, SavedTableComesBackWithUnsettledStakesReturned) {
 }
 
 TEST_F(TableStore, LockedStakesUnderABowlNeverOpenedGoBack) {
-  Board b;
+  Board b(seat);
   b.stake(0, kBau, 100);
   b.lock();
   ASSERT_EQ(saveTable(dir.string(), b), "");
@@ -97,7 +100,7 @@ TEST_F(TableStore, MissingFileOrFolderIsAFreshTableWithoutWarning) {
   LoadedTable t = load();
   EXPECT_TRUE(t.fresh);
   EXPECT_EQ(t.board.playerCount(), 1);
-  EXPECT_EQ(t.board.players()[0].name, defaultName(1));
+  EXPECT_EQ(t.board.players()[0].name, seat(1));
   EXPECT_EQ(t.board.players()[0].balance, kStartBalance);
   fs::remove_all(dir);
   t = load();
@@ -107,16 +110,16 @@ TEST_F(TableStore, MissingFileOrFolderIsAFreshTableWithoutWarning) {
 
 TEST_F(TableStore, SaveCreatesTheFolderAndSaysWhatFailed) {
   fs::remove_all(dir);
-  ASSERT_EQ(saveTable((dir / "a" / "b").string(), Board()), "");
+  ASSERT_EQ(saveTable((dir / "a" / "b").string(), Board(seat)), "");
   EXPECT_TRUE(fs::exists(dir / "a" / "b" / kTableFile));
   writeRaw("not a folder", "plain");
-  const std::string e = saveTable((dir / "plain" / "sub").string(), Board());
+  const std::string e = saveTable((dir / "plain" / "sub").string(), Board(seat));
   EXPECT_NE(e.find("plain"), std::string::npos) << e;
   EXPECT_EQ(e.find('\n'), std::string::npos) << "one line";
 }
 
 TEST_F(TableStore, WriteCutAtAnyByteLeavesTheOldTable) {
-  Board old;
+  Board old(seat);
   old.rename(0, "Cũ");
   ASSERT_EQ(saveTable(dir.string(), old), "");
   const Board next = busyBoard();
@@ -138,10 +141,10 @@ TEST_F(TableStore, WriteCutAtAnyByteLeavesTheOldTable) {
 
 TEST_F(TableStore, EveryCutOfTheTextIsRefusedOrWhole) {
   const std::string text = tableText(busyBoard());
-  const Board whole = tableFromText(text);
+  const Board whole = tableFromText(text, seat);
   for (size_t n = 0; n < text.size(); ++n) {
     try {
-      const Board b = tableFromText(std::string_view(text).substr(0, n));
+      const Board b = tableFromText(std::string_view(text).substr(0, n), seat);
       EXPECT_EQ(b.players(), whole.players()) << "a cut after " << n << " bytes read as another table";
     } catch (const std::invalid_argument&) {
     }

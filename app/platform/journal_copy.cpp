@@ -9,12 +9,14 @@
 #include <system_error>
 
 #include "app/script/excerpt.h"
+#include "app/texts/texts.h"
 #include "engine/read_file.h"
 
 namespace baucua::app {
 namespace {
 
 namespace fs = std::filesystem;
+using texts::Text;
 
 constexpr int kMaxNumbered = 99;  // "-2" .. "-99" before giving up on a folder of copies
 // The journal moves aside past 10 MB at a table's start; one table that
@@ -82,31 +84,29 @@ JournalBytes readJournal(const std::string& journal) {
   std::error_code ec;
   const bool file = !journal.empty() && fs::is_regular_file(journal, ec);
   if (journal.empty() || (!file && !fs::exists(journal, ec)) || (file && fs::file_size(journal, ec) == 0))
-    return {"", "Chưa có nhật ký để lưu: chưa ghi ván nào, hoặc nhật ký đang tắt."};
+    return {"", std::string(texts::text(Text::SaveNoJournal))};
   JournalBytes r;
   std::string why;
   if (!engine::readRegularFile(journal, kMaxJournalBytes, r.bytes, why))
-    r = {"", "Không đọc được nhật ký " + excerpt(journal, 80) + " (" + why + ")."};
+    r = {"", texts::format(Text::SaveUnreadable, {excerpt(journal, 80), why})};
   return r;
 }
 
 JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode) {
   if (!isFolder(toDir))
-    return {"", "Không có thư mục để lưu" + (toDir.empty() ? "" : " " + excerpt(toDir, 100)) +
-                    ": hãy đặt XDG_DOWNLOAD_DIR là một thư mục."};
+    return {"", toDir.empty() ? std::string(texts::text(Text::SaveNoFolder))
+                              : texts::format(Text::SaveNoFolderNamed, {excerpt(toDir, 100)})};
   const JournalBytes j = readJournal(journal);
   if (!j.error.empty()) return {"", j.error};
   const fs::path to = freeName(toDir, savedJournalName(tableCode), j.bytes);
-  const std::string why = to.empty() ? "đã có quá nhiều bản lưu" : writeFile(to, j.bytes);
-  if (!why.empty())
-    return {"", "Không lưu được vào " + excerpt(toDir, 100) + " (" + why +
-                    "): hãy xem quyền ghi và chỗ trống của thư mục này rồi thử lại."};
-  return {to.string(), "Đã lưu nhật ký vào " + excerpt(to.string(), 120)};
+  const std::string why = to.empty() ? std::string(texts::text(Text::SaveTooManyCopies)) : writeFile(to, j.bytes);
+  if (!why.empty()) return {"", texts::format(Text::SaveFailed, {excerpt(toDir, 100), why})};
+  return {to.string(), texts::format(Text::Saved, {excerpt(to.string(), 120)})};
 }
 
 std::string saveJournalToDownloads(const std::string& journal, const std::string& tableCode) {
   const std::string dir = downloadFolder(std::getenv("XDG_DOWNLOAD_DIR"), std::getenv("HOME"));
-  if (dir.empty()) return "Không tìm thấy thư mục để lưu: hãy đặt HOME hoặc XDG_DOWNLOAD_DIR là một thư mục.";
+  if (dir.empty()) return std::string(texts::text(Text::SaveNoDownloads));
   return saveJournalCopy(journal, dir, tableCode).line;
 }
 

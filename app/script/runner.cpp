@@ -86,7 +86,9 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   setup.finalDump = opt.dump;
   setup.warnings = [&err](std::string_view line) { err << "baucua: " << line << "\n"; };
   if (const std::string why = makeStateDir(opt.stateDir); !why.empty()) return bad(why, 1);
-  if (!opt.stateDir.empty()) setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, setup.warnings);
+  if (!opt.stateDir.empty())
+    setup.table =
+        std::make_shared<bets::KeptTable>(opt.stateDir, setup.warnings, texts::seatNames(*setup.scenes.language));
   // The journal goes where it is asked for, or with the table.
   setup.journal = !opt.journal.empty() ? opt.journal
                   : opt.stateDir.empty() ? std::string()

@@ -23,7 +23,6 @@
 namespace baucua::app {
 namespace {
 
-constexpr const char* kTitle = "Bầu Cua Tôm Cá";
 constexpr double kScriptTail = 1.0;  // seconds after the last scripted press
 
 // The window's world keeps its debug log to itself: the log names each
@@ -96,7 +95,7 @@ bool Shell::checkOptions() {
   // user's folder for this program.
   if (const std::string why = makeStateDir(o.run.stateDir); !why.empty()) return fail(why, 1);
   const std::string dir = stateDir();
-  setup.table = keptTable(timed || bench_, dir);
+  setup.table = keptTable(timed || bench_, dir, *setup.scenes.language);
   setup.journal = !o.run.journal.empty() ? o.run.journal : dir.empty() ? std::string(fair::kJournalFile) : dir + "/" + fair::kJournalFile;
   setup.warnings = [this](std::string_view line) { err_ << "baucua: " << line << "\n"; };
   setup.scenes.exitButton = platform_.canQuit;
@@ -112,9 +111,11 @@ bool Shell::checkOptions() {
 // The table of --state-dir; without it, a person playing keeps theirs in
 // the user's folder for this program, while scripted and measured runs
 // keep none.
-std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string& dir) {
-  if (dir.empty() || (timed && options_.run.stateDir.empty())) return std::make_shared<bets::KeptTable>();
-  return std::make_shared<bets::KeptTable>(dir, [this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
+std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string& dir, const texts::Language& language) {
+  if (dir.empty() || (timed && options_.run.stateDir.empty()))
+    return std::make_shared<bets::KeptTable>(texts::seatNames(language));
+  return std::make_shared<bets::KeptTable>(
+      dir, [this](std::string_view line) { err_ << "baucua: " << line << "\n"; }, texts::seatNames(language));
 }
 
 bool Shell::open() {
@@ -142,7 +143,7 @@ bool Shell::open() {
 
 bool Shell::openRenderer(const Assets& assets) {
   engine::sdl::WindowDef def;
-  def.title = kTitle;
+  def.title = texts::text(texts::Text::GameTitle).data();  // a string literal: ends in a NUL
   def.width = options_.width;
   def.height = options_.height;
   def.vsync = !bench_;

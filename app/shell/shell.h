@@ -53,7 +53,7 @@ class Shell {
   bool fail(const std::string& line, int status = 2);
   bool checkOptions();
   std::string stateDir();
-  std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir);
+  std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir, const texts::Language& language);
   bool openRenderer(const struct Assets& assets);
   void makeSounds();
   void openSound();
