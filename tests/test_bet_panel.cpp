@@ -326,6 +326,66 @@ TEST(BetPanelNames, ATakenOrEmptyNameIsRefusedAndEscapeKeepsTheOldOne) {
   EXPECT_EQ(p.game.world().sceneName(), "20192020") << "Escape left the name, not the table";
 }
 
+// A name kept with spaces at either end is kept without them, and a name
+// refused says why on the line under the board until the editing ends.
+TEST(BetPanelNames, ARefusedNameSaysWhyUnderTheBoardAndAKeptOneIsTrimmed) {
+  Played p("0.5 press play\n0.9 players 2\n");
+  auto line = [&] { return p.game.world().at(p.game.world().findByName("dealerLine")).label.text; };
+  const std::string dealer = line();
+  ASSERT_EQ(dealer, texts::format(texts::Text::DealerLine, {"0"})) << "the first open settled an empty table";
+  const struct {
+    std::string typed;
+    std::string says;  // empty: kept
+  } cases[]{
+      {"   ", std::string(texts::text(texts::Text::NameBlank))},
+      {texts::seatName(1) + " ", texts::format(texts::Text::NameTaken, {texts::seatName(1)})},
+      {"  " + texts::seatName(1), texts::format(texts::Text::NameTaken, {texts::seatName(1)})},
+      {"  Lan  ", ""},
+  };
+  p.input({}, {}, {"seat2"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE('"' + c.typed + '"');
+    p.input({}, {}, {"seat2"});
+    ASSERT_TRUE(p.panel().editing());
+    p.input(std::vector<Key>(30, Key::Backspace));
+    p.input({}, c.typed);
+    p.input({Key::Enter});
+    EXPECT_EQ(p.panel().editing(), !c.says.empty());
+    EXPECT_EQ(line(), c.says.empty() ? dealer : c.says);
+    if (p.panel().editing()) p.input({Key::Escape});
+    EXPECT_EQ(line(), dealer) << "the line goes with the editing";
+  }
+  EXPECT_EQ(p.panel().board().players()[1].name, "Lan");
+}
+
+// A stake above the balance, or under the closed bowl, says why on the line
+// under the board, for a press as for a script's bet; the next change
+// done, or the bowl moving, gives the line back to the dealer.
+TEST(BetPanelNames, ARefusedStakeSaysWhyUntilTheNextChange) {
+  Played p("0.5 press play\n");
+  auto line = [&] { return p.game.world().at(p.game.world().findByName("dealerLine")).label.text; };
+  const std::string dealer = line();
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(p.panel().stakeFor(0, bets::kGa, 100), Change::Done);
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kGa, 50), Change::Done);
+  p.input({}, {}, {"chip100"});
+  p.input({}, {}, {"betBau"});
+  EXPECT_EQ(line(), texts::format(texts::Text::StakeShort, {"50", "100"}));
+  p.input({}, {}, {app::control::kUndo});  // the 50 back: 100 left
+  EXPECT_EQ(line(), dealer);
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kCa, 100), Change::Done);
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kCa, 100), Change::ShortBalance);
+  EXPECT_EQ(line(), texts::format(texts::Text::StakeShort, {"0", "100"}));
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kCa, 7), Change::NotAChip);
+  EXPECT_EQ(line(), texts::format(texts::Text::StakeShort, {"0", "100"})) << "only the reasons a player can meet";
+  p.input({}, {}, {app::control::kPlay});  // the close
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kCa, 10), Change::Locked);
+  EXPECT_EQ(line(), texts::text(texts::Text::StakeLocked));
+  p.frames(60);
+  p.input({}, {}, {app::control::kPlay});  // the open settles
+  EXPECT_TRUE(p.panel().note().empty());
+  EXPECT_NE(line(), texts::text(texts::Text::StakeLocked));
+}
+
 TEST(BetPanelNames, TheCloseOfTheBowlEndsTheEditing) {
   Played p("0.5 press play\n1.5 press play\n");
   p.input({}, {}, {"seat1"});
