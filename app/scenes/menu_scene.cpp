@@ -1,5 +1,8 @@
 // The menu: the title, a button to each table of the scene list, the
 // speaker and, where the program can end itself, the exit button.
+#include <string>
+#include <vector>
+
 #include "app/scenes/controls.h"
 #include "app/scenes/decorations.h"
 #include "app/scenes/scene_kit.h"

@@ -116,7 +116,8 @@ std::string formatText(std::string_view pattern, std::span<const std::string_vie
 std::string_view animalName(int animal, const Language& language = kVietnamese);
 
 // SeatName for seat n (1-based): the default name of a player there; and
-// the same as a function for the board (bets::SeatName).
+// the same as a function for the board (bets::SeatName), which refers to
+// `language` (a table of static storage, like kVietnamese).
 std::string seatName(int n, const Language& language = kVietnamese);
 std::function<std::string(int n)> seatNames(const Language& language = kVietnamese);
 
