@@ -123,7 +123,8 @@ void addCells(World& w, BetPanelCtrl& p, ObjectId panel) {
     }
   }
   p.view.cursor = piece(w, "cursor", w.at(p.view.cells[0].cell).position, kCellW, kCellH, kCursor, panel, "cursor_ring");
-  p.view.dealer = words(w, "dealerLine", {0, rowY(w, panel, kDealerBelow), 0}, 6.0f, 0.32f, panel);
+  // As wide as the panel allows: a refusal can be a longer line than the dealer's total.
+  p.view.dealer = words(w, "dealerLine", {0, rowY(w, panel, kDealerBelow), 0}, 9.4f, 0.32f, panel);
 }
 
 // Zero-size controls that only keys press: nothing on the screen hits them.
