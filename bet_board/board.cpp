@@ -31,9 +31,11 @@ void checkStored(const Player& p, int i) {
 
 }  // namespace
 
-Board::Board() { players_.push_back(seated(defaultName(1), kSeatColours[0])); }
+Board::Board(SeatName seatName) : seatName_(std::move(seatName)) {
+  players_.push_back(seated(this->seatName(1), kSeatColours[0]));
+}
 
-Board Board::restore(std::vector<Player> players, int current) {
+Board Board::restore(std::vector<Player> players, int current, SeatName seatName) {
   if (players.empty() || int(players.size()) > kMaxPlayers)
     throw std::invalid_argument(std::to_string(players.size()) + " players, the table seats 1..6");
   for (size_t i = 0; i < players.size(); ++i) {
@@ -43,7 +45,7 @@ Board Board::restore(std::vector<Player> players, int current) {
   }
   if (current < 0 || current >= int(players.size()))
     throw std::invalid_argument("the current player " + std::to_string(current + 1) + " is not seated");
-  Board b;
+  Board b(std::move(seatName));
   b.players_ = std::move(players);
   b.current_ = current;
   return b;
@@ -68,25 +70,29 @@ Change Board::checkOpen(int player) const {
   return locked_ ? Change::Locked : Change::Done;
 }
 
-bool Board::nameTaken(const std::string& name, int except) const {
+bool Board::nameTaken(std::string_view name, int except) const {
+  const std::string_view wanted = trimmedName(name);
   for (int i = 0; i < playerCount(); ++i)
-    if (i != except && players_[size_t(i)].name == name) return true;
+    if (i != except && trimmedName(players_[size_t(i)].name) == wanted) return true;
   return false;
 }
+
+// Without a naming function a seat is named by its number alone.
+std::string Board::seatName(int n) const { return seatName_ ? seatName_(n) : std::to_string(n); }
 
 // ---- Players
 
 Change Board::addPlayer() {
   if (playerCount() >= kMaxPlayers) return Change::TableFull;
   int n = 1;
-  while (nameTaken(defaultName(n), -1)) ++n;
+  while (nameTaken(seatName(n), -1)) ++n;
   std::uint32_t colour = kSeatColours[0];
   for (std::uint32_t c : kSeatColours)
     if (std::none_of(players_.begin(), players_.end(), [c](const Player& p) { return p.colour == c; })) {
       colour = c;
       break;
     }
-  players_.push_back(seated(defaultName(n), colour));
+  players_.push_back(seated(seatName(n), colour));
   return Change::Done;
 }
 
@@ -101,8 +107,9 @@ Change Board::removePlayer(int player) {
 
 Change Board::rename(int player, const std::string& name) {
   if (const Change c = checkPlayer(player); c != Change::Done) return c;
-  if (!isValidName(name) || nameTaken(name, player)) return Change::BadName;
-  players_[size_t(player)].name = name;
+  const std::string_view kept = trimmedName(name);
+  if (!isValidName(kept) || nameTaken(kept, player)) return Change::BadName;
+  players_[size_t(player)].name = std::string(kept);
   return Change::Done;
 }
 

@@ -27,20 +27,21 @@ enum class Change {
   NothingToDo,    // no stake to undo, clear or place again
   TableFull,      // kMaxPlayers are seated
   LastPlayer,     // the table keeps at least one player
-  BadName,        // see isValidName, or another player has it
+  BadName,        // see isValidName, or another player has it (trimmed)
   NotEmpty,       // a top-up needs a balance of 0
 };
 
 class Board {
  public:
-  // One player, "Người chơi 1", kStartBalance chips, open for stakes.
-  Board();
+  // One player, named seatName(1), kStartBalance chips, open for stakes.
+  // seatName also names each player addPlayer seats.
+  explicit Board(SeatName seatName);
 
   // A table read back from storage: 1..kMaxPlayers players with valid,
   // distinct names, balances 0..kMaxBalance, topUps >= 0, stakes of chip
   // values on animals 0..5, current in range. Throws std::invalid_argument
   // naming the first value that breaks these rules.
-  static Board restore(std::vector<Player> players, int current);
+  static Board restore(std::vector<Player> players, int current, SeatName seatName);
 
   const std::vector<Player>& players() const { return players_; }
   int playerCount() const { return int(players_.size()); }
@@ -54,9 +55,11 @@ class Board {
   bool hasStakes() const;
 
   // ---- Players. None of these touches a stake under a closed bowl.
-  Change addPlayer();  // next free default name and seat colour
+  Change addPlayer();  // seatName(n) for the lowest n no player has, and a free seat colour
   // Their stakes leave with them; refused while locked if they have any.
   Change removePlayer(int player);
+  // Keeps the name without spaces at either end; refused when that is not
+  // a valid name or another player's name, trimmed, is the same.
   Change rename(int player, const std::string& name);
   Change choose(int player);  // makes it the current player
   Change topUp(int player);   // balance 0 -> kStartBalance, counted
@@ -84,13 +87,15 @@ class Board {
  private:
   Change checkPlayer(int player) const;
   Change checkOpen(int player) const;
-  bool nameTaken(const std::string& name, int except) const;
+  bool nameTaken(std::string_view name, int except) const;
+  std::string seatName(int n) const;
 
   std::vector<Player> players_;
   int current_ = 0;
   Chips chip_ = kChips[0];
   bool locked_ = false;
   std::optional<Settlement> last_;
+  SeatName seatName_;
 };
 
 }  // namespace baucua::bets

@@ -4,11 +4,13 @@
 
 namespace baucua::bets {
 
-KeptTable::KeptTable(std::string dir, const WarningSink& warn) : dir_(std::move(dir)) {
-  LoadedTable t = loadTable(dir_, warn);
-  board_ = std::move(t.board);
-  returned_ = t.returned;
-}
+KeptTable::KeptTable(SeatName seatName) : board_(std::move(seatName)) {}
+
+KeptTable::KeptTable(std::string dir, const WarningSink& warn, SeatName seatName)
+    : KeptTable(loadTable(dir, warn, seatName), dir) {}
+
+KeptTable::KeptTable(LoadedTable loaded, const std::string& dir)
+    : board_(std::move(loaded.board)), dir_(dir), returned_(loaded.returned) {}
 
 void KeptTable::save() const {
   if (dir_.empty()) return;

@@ -11,11 +11,11 @@ namespace baucua::bets {
 
 class KeptTable {
  public:
-  // A fresh table kept nowhere.
-  KeptTable() = default;
+  // A fresh table kept nowhere; seatName names its players (see Board).
+  explicit KeptTable(SeatName seatName);
   // The table of DIR/table.json (see loadTable); warnings go to warn.
   // Chips of stakes never settled are back with their players.
-  KeptTable(std::string dir, const WarningSink& warn);
+  KeptTable(std::string dir, const WarningSink& warn, SeatName seatName);
 
   Board& board() { return board_; }
   const Board& board() const { return board_; }
@@ -27,6 +27,8 @@ class KeptTable {
   void save() const;
 
  private:
+  KeptTable(LoadedTable loaded, const std::string& dir);
+
   Board board_;
   std::string dir_;
   Chips returned_ = 0;

@@ -32,7 +32,11 @@ bool isValidName(std::string_view name) {
   return name.find_first_not_of(' ') != std::string_view::npos;
 }
 
-std::string defaultName(int n) { return "Người chơi " + std::to_string(n); }
+std::string_view trimmedName(std::string_view name) {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return name.substr(first, name.find_last_not_of(' ') - first + 1);
+}
 
 Chips stakedTotal(const Player& p) {
   Chips sum = 0;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,8 +42,13 @@ bool isValidName(std::string_view name);
 // The number of Unicode code points in UTF-8 text.
 int codePointCount(std::string_view utf8);
 
-// "Người chơi N" for seat number n (1-based).
-std::string defaultName(int n);
+// The name without the spaces at either end: the name a player keeps, and
+// the one compared with the others'.
+std::string_view trimmedName(std::string_view name);
+
+// The default name of a player seated at number n (1-based), in the
+// players' language; given by whoever makes the board.
+using SeatName = std::function<std::string(int n)>;
 
 Chips stakedTotal(const Player& p);
 

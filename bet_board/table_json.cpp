@@ -85,7 +85,7 @@ json tableToJson(const Board& board) {
   return {{"version", kTableVersion}, {"current", board.current()}, {"players", std::move(players)}};
 }
 
-Board tableFromText(std::string_view text) {
+Board tableFromText(std::string_view text, SeatName seatName) {
   const json j = json::parse(text.begin(), text.end(), nullptr, false);
   if (j.is_discarded()) bad("it is not JSON (cut short or damaged)");
   if (!j.is_object()) bad("it is not a JSON object");
@@ -99,7 +99,7 @@ Board tableFromText(std::string_view text) {
   for (size_t i = 0; i < list.size(); ++i) players.push_back(playerFromJson(list[i], "player " + std::to_string(i + 1)));
   const Chips c = current.get<Chips>();
   if (c < 0 || c >= Chips(players.size())) bad("the current player is not seated");
-  return Board::restore(std::move(players), int(c));
+  return Board::restore(std::move(players), int(c), std::move(seatName));
 }
 
 }  // namespace baucua::bets

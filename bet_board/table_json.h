@@ -20,8 +20,9 @@ nlohmann::json tableToJson(const Board& board);
 
 // Reads a table back, stakes and all. Throws std::invalid_argument saying
 // what is wrong (not JSON, a missing or mistyped field, a value the board
-// refuses) when the text is not a table.
-Board tableFromText(std::string_view text);
+// refuses) when the text is not a table. seatName names the players
+// seated later (see Board).
+Board tableFromText(std::string_view text, SeatName seatName);
 
 // "#RRGGBB" for 0xRRGGBB, and back (nullopt unless exactly that form).
 std::string colourText(std::uint32_t rgb);

@@ -50,8 +50,8 @@ void setAside(const std::string& dir, const std::string& why, const WarningSink&
 
 std::string tableText(const Board& board) { return tableToJson(board).dump(2) + "\n"; }
 
-LoadedTable loadTable(const std::string& dir, const WarningSink& warn) {
-  LoadedTable out;
+LoadedTable loadTable(const std::string& dir, const WarningSink& warn, const SeatName& seatName) {
+  LoadedTable out{Board(seatName)};
   const std::string path = dir + "/" + kTableFile;
   std::string text, why;
   if (!engine::readRegularFile(path, kMaxTableBytes, text, why)) {
@@ -59,7 +59,7 @@ LoadedTable loadTable(const std::string& dir, const WarningSink& warn) {
     return out;
   }
   try {
-    out.board = tableFromText(text);
+    out.board = tableFromText(text, seatName);
   } catch (const std::exception& e) {  // any value the board or the JSON reader refuses
     setAside(dir, e.what(), warn);
     return out;

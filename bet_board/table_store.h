@@ -38,7 +38,9 @@ struct LoadedTable {
 // table.json.bad, table.json.bad.1, table.json.bad.2, ... (each one kept)
 // and a fresh table. Reading never blocks. Stakes that were on the table
 // when it was written were never settled: they go back to their players.
-LoadedTable loadTable(const std::string& dir, const WarningSink& warn);
+// seatName names the players of a fresh table and those seated later (see
+// Board).
+LoadedTable loadTable(const std::string& dir, const WarningSink& warn, const SeatName& seatName);
 
 // Replaces DIR/table.json with the board, stakes and all, creating DIR when
 // missing, through ops; see replaceFile for the crash discipline. Returns ""

@@ -8,6 +8,7 @@ namespace baucua {
 
 using bets::Board;
 using bets::Change;
+using texts::Text;
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr uint32_t kGainColour = 0x9be870ff;
 constexpr uint32_t kLossColour = 0xff8a80ff;
 constexpr uint32_t kNameColour = 0xfff3d6ff;
 constexpr uint32_t kEditColour = 0xffe27aff;
+constexpr uint32_t kNoteColour = 0xffe27aff;
 
 uint32_t rgba(uint32_t rgb) { return (rgb << 8) | 0xffu; }
 
@@ -51,6 +53,7 @@ void BetPanelCtrl::update(float dt) {
 
 void BetPanelCtrl::bowlClosed() {
   if (editing()) endEditing(false);
+  note_.clear();
   Board& b = table_->board();
   const bool had = b.locked();
   b.lock();
@@ -61,6 +64,7 @@ void BetPanelCtrl::bowlClosed() {
 void BetPanelCtrl::bowlOpened(const std::array<int, 3>& animals) {
   if (!bets::areFaces(animals)) return;
   const bets::Settlement& settled = table_->board().settle(animals);
+  note_.clear();
   table_->save();
   if (onSettled) onSettled(settled);
   gainSeconds_ = kGainSeconds;
@@ -70,6 +74,7 @@ void BetPanelCtrl::bowlOpened(const std::array<int, 3>& animals) {
 // ---- Presses
 
 Change BetPanelCtrl::changed(Change c, bool save) {
+  if (c == Change::Done) note_.clear();
   if (c == Change::Done && save) table_->save();
   redraw();
   return c;
@@ -125,19 +130,24 @@ void BetPanelCtrl::editKey(engine::Key key) {
   }
 }
 
-// Keeping a name the board refuses (empty, taken) shakes the seat and
-// goes on editing.
+// Keeping a name the board refuses (empty, taken) shakes the seat, says
+// why under the board and goes on editing.
 void BetPanelCtrl::endEditing(bool keep) {
   const int seat = editSeat_;
-  if (keep && draft_ != board().players()[size_t(seat)].name) {
+  const std::string_view kept = bets::trimmedName(draft_);
+  if (keep && kept != board().players()[size_t(seat)].name) {
     if (table_->board().rename(seat, draft_) != Change::Done) {
+      note_ = bets::isValidName(kept) ? texts::format(Text::NameTaken, {kept}, *language_)
+                                      : std::string(texts::text(Text::NameBlank, *language_));
       refuse(view.seats[size_t(seat)].tile);
+      redraw();
       return;
     }
     table_->save();
   }
   editSeat_ = -1;
   draft_.clear();
+  note_.clear();
   redraw();
 }
 
@@ -152,7 +162,18 @@ void BetPanelCtrl::cellPressed(int animal) {
     const auto* at = std::find(bets::kChips.begin(), bets::kChips.end(), b.chip());
     refuse(view.chips[size_t(at - bets::kChips.begin())]);
   }
-  changed(c, false);
+  staked(c, b.current(), b.chip());
+}
+
+// A stake above the balance or under the closed bowl says why under the
+// board; any other outcome is as changed().
+Change BetPanelCtrl::staked(Change c, int player, bets::Chips amount) {
+  if (c == Change::ShortBalance)
+    note_ = texts::format(Text::StakeShort,
+                          {chipsText(board().players()[size_t(player)].balance), chipsText(amount)}, *language_);
+  else if (c == Change::Locked)
+    note_ = texts::text(Text::StakeLocked, *language_);
+  return changed(c, false);
 }
 
 void BetPanelCtrl::addPressed() { changed(table_->board().addPlayer(), true); }
@@ -181,7 +202,7 @@ void BetPanelCtrl::cursorPressed() {
 // ---- Changes for any player
 
 Change BetPanelCtrl::stakeFor(int player, int animal, bets::Chips amount) {
-  return changed(table_->board().stake(player, animal, amount), false);
+  return staked(table_->board().stake(player, animal, amount), player, amount);
 }
 Change BetPanelCtrl::undoFor(int player) { return changed(table_->board().undo(player), false); }
 Change BetPanelCtrl::clearFor(int player) { return changed(table_->board().clear(player), false); }
@@ -235,7 +256,11 @@ void BetPanelCtrl::drawSeats() {
   }
   const bool showTopUp = b.players()[size_t(b.current())].balance == 0;
   setActive(w, view.topUp, showTopUp);
-  setText(w, view.dealer, last ? "Nhà cái: " + signedText(last->dealerDelta) : "", kNameColour);
+  if (!note_.empty())
+    setText(w, view.dealer, note_, kNoteColour);
+  else
+    setText(w, view.dealer, last ? texts::format(Text::DealerLine, {signedText(last->dealerDelta)}, *language_) : "",
+            kNameColour);
 }
 
 void BetPanelCtrl::drawCells() {

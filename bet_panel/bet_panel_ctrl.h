@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/texts/texts.h"
 #include "bet_board/kept_table.h"
 #include "engine/world.h"
 
@@ -35,7 +36,7 @@ struct BetPanelView {
   engine::ObjectId chipMark;  // the ring over the selected chip
   engine::ObjectId cursor;    // the ring over the cell the arrow keys point at
   engine::ObjectId topUp;     // shown while the current balance is 0
-  engine::ObjectId dealer;    // label: the dealer's total of the latest open
+  engine::ObjectId dealer;    // label under the board: why the latest change was refused, else the dealer's total
   engine::Picture seatPicture, currentSeatPicture;
 };
 
@@ -43,7 +44,9 @@ class BetPanelCtrl final : public engine::Behaviour {
  public:
   static constexpr float kGainSeconds = 2.0f;  // how long gains replace the names
 
-  explicit BetPanelCtrl(std::shared_ptr<bets::KeptTable> table) : table_(std::move(table)) {}
+  // Its words are in `language`, which outlives it.
+  explicit BetPanelCtrl(std::shared_ptr<bets::KeptTable> table, const texts::Language& language = texts::kVietnamese)
+      : table_(std::move(table)), language_(&language) {}
   const char* className() const override { return "BetPanelCtrl"; }
 
   BetPanelView view;
@@ -96,9 +99,13 @@ class BetPanelCtrl final : public engine::Behaviour {
   int cursor() const { return cursor_; }
   bool cursorShown() const { return cursorShown_; }  // after the first arrow key
   bool showingGains() const { return gainSeconds_ > 0; }
+  // Why the latest refused name or stake was refused, as the line under the
+  // board says it; empty once a change is done or the bowl moves.
+  const std::string& note() const { return note_; }
 
  private:
   bets::Change changed(bets::Change c, bool save);
+  bets::Change staked(bets::Change c, int player, bets::Chips amount);
   void refuse(engine::ObjectId shaken);
   void redraw();
   void drawSeats();
@@ -113,6 +120,8 @@ class BetPanelCtrl final : public engine::Behaviour {
   engine::TweenId shake_;  // the refused chip's shake, while it runs
   int editSeat_ = -1;      // the seat whose name is being edited, or -1
   std::string draft_;      // the name as typed so far
+  const texts::Language* language_;
+  std::string note_;       // see note()
 };
 
 }  // namespace baucua

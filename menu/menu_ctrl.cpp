@@ -4,9 +4,13 @@
 
 namespace baucua {
 
-void MenuCtrl::playClick() { world().loadScene("20192020"); }
+void MenuCtrl::openTable(size_t button) {
+  if (button < tables.size()) world().loadScene(tables[button]);
+}
 
-void MenuCtrl::fightClick() { world().loadScene("GamePlay"); }
+void MenuCtrl::playClick() { openTable(0); }
+
+void MenuCtrl::fightClick() { openTable(1); }
 
 void MenuCtrl::volClick() { toggleSoundPause(world(), soundBtn, soundOnSpr, soundOffSpr); }
 

@@ -1,6 +1,9 @@
 // Bau Cua: the menu's four buttons and the keeper of the background music.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/world.h"
 
 namespace baucua {
@@ -10,11 +13,14 @@ class MenuCtrl final : public engine::Behaviour {
   // Set by the scene.
   engine::ObjectId soundBtn;
   engine::Picture soundOnSpr, soundOffSpr;
+  // The scene each table button opens, in the order of the buttons.
+  std::vector<std::string> tables;
 
   const char* className() const override { return "MenuCtrl"; }
 
-  void playClick();   // to scene "20192020"
-  void fightClick();  // to scene "GamePlay"
+  void openTable(size_t button);  // to tables[button]; nothing past the end
+  void playClick();   // the first table: scene "20192020"
+  void fightClick();  // the second: scene "GamePlay"
   void volClick();    // switches the global sound pause
   void exitClick();   // quits the app
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/scene_registry.h"
 #include "app/scenes/scenes.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
@@ -115,6 +116,14 @@ struct TestFolder {
     std::filesystem::remove_all(path, ec);
   }
 };
+
+// The names of the game tables of the scene list, in its order.
+inline std::vector<const char*> tableScenes() {
+  std::vector<const char*> names;
+  for (const app::SceneEntry& s : app::sceneList())
+    if (s.table) names.push_back(s.name);
+  return names;
+}
 
 // A world holding the game's scenes, stepped at 1/60 s.
 struct GameWorld {

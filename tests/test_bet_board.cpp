@@ -13,6 +13,11 @@ namespace {
 
 using nlohmann::json;
 
+// The default names this board's caller gives the seats; the journal's
+// values come from a board whose names are not ASCII.
+std::string seat(int n) { return "Seat " + std::to_string(n); }
+std::string vietnameseSeat(int n) { return "Người chơi " + std::to_string(n); }
+
 // ---- Settlement
 
 struct SettleCase {
@@ -77,7 +82,7 @@ std::vector<Player> snapshot(const Board& b) { return b.players(); }
 TEST(Board, ConservesChipsOverRandomRounds) {
   std::mt19937 gen(20192020);
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(gen); };
-  Board b;
+  Board b(seat);
   for (int i = 0; i < 5; ++i) ASSERT_EQ(b.addPlayer(), Change::Done);
   for (int round = 0; round < 300; ++round) {
     const Chips before = b.chipsInPlay();
@@ -108,7 +113,7 @@ TEST(Board, ConservesChipsOverRandomRounds) {
 }
 
 TEST(Board, StakeTakesFromTheBalanceAtOnce) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.stake(0, kTom, 50), Change::Done);
   ASSERT_EQ(b.stake(0, kTom, 20), Change::Done);
   EXPECT_EQ(b.players()[0].balance, kStartBalance - 70);
@@ -126,7 +131,7 @@ struct RefusedCase {
 };
 
 TEST(Board, RefusedStakesChangeNothing) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.addPlayer(), Change::Done);
   for (int i = 0; i < 9; ++i) ASSERT_EQ(b.stake(1, kGa, 100), Change::Done);  // player 2 keeps 100
   ASSERT_EQ(b.undo(1), Change::Done);
@@ -153,7 +158,7 @@ TEST(Board, RefusedStakesChangeNothing) {
 }
 
 TEST(Board, LockedBoardRefusesEveryMoveOfStakes) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.addPlayer(), Change::Done);
   ASSERT_EQ(b.stake(0, kBau, 100), Change::Done);
   b.lock();
@@ -179,7 +184,7 @@ TEST(Board, LockedBoardRefusesEveryMoveOfStakes) {
 }
 
 TEST(Board, SettleWithBadFacesChangesNothing) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.stake(0, kBau, 10), Change::Done);
   b.lock();
   const auto before = snapshot(b);
@@ -190,7 +195,7 @@ TEST(Board, SettleWithBadFacesChangesNothing) {
 }
 
 TEST(Board, UndoTakesBackTheLatestStakeOfThatPlayerOnly) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.addPlayer(), Change::Done);
   ASSERT_EQ(b.stake(0, kBau, 10), Change::Done);
   ASSERT_EQ(b.stake(1, kCua, 20), Change::Done);
@@ -208,7 +213,7 @@ TEST(Board, UndoTakesBackTheLatestStakeOfThatPlayerOnly) {
 }
 
 TEST(Board, ClearTakesBackAllStakesOfThatPlayerOnly) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.addPlayer(), Change::Done);
   for (int a = 0; a < 6; ++a) ASSERT_EQ(b.stake(0, a, 20), Change::Done);
   ASSERT_EQ(b.stake(1, kNai, 100), Change::Done);
@@ -221,7 +226,7 @@ TEST(Board, ClearTakesBackAllStakesOfThatPlayerOnly) {
 }
 
 TEST(Board, RebetPlacesLastRoundAgainWhereTheBalanceAllows) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.addPlayer(), Change::Done);
   ASSERT_EQ(b.addPlayer(), Change::Done);
   // Player 1 loses 900 of 1000, player 2 wins, player 3 does not bet.
@@ -243,7 +248,7 @@ TEST(Board, RebetPlacesLastRoundAgainWhereTheBalanceAllows) {
 }
 
 TEST(Board, RebetSkipsPlayersWhoAlreadyBetThisRound) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.stake(0, kBau, 10), Change::Done);
   b.lock();
   b.settle({kCua, kCua, kCua});
@@ -253,7 +258,7 @@ TEST(Board, RebetSkipsPlayersWhoAlreadyBetThisRound) {
 }
 
 TEST(Board, TopUpOnlyAtZeroAndCounted) {
-  Board b;
+  Board b(seat);
   EXPECT_EQ(b.topUp(0), Change::NotEmpty);
   for (int i = 0; i < 10; ++i) ASSERT_EQ(b.stake(0, kBau, 100), Change::Done);
   EXPECT_EQ(b.topUp(0), Change::Done) << "all chips on the table: a balance of 0";
@@ -277,30 +282,29 @@ TEST(Board, TopUpOnlyAtZeroAndCounted) {
 }
 
 TEST(Board, PlayersGetFreeDefaultNamesAndDistinctColours) {
-  Board b;
+  Board b(seat);
   for (int i = 1; i < kMaxPlayers; ++i) ASSERT_EQ(b.addPlayer(), Change::Done);
   EXPECT_EQ(b.addPlayer(), Change::TableFull);
   ASSERT_EQ(b.playerCount(), 6);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(b.players()[size_t(i)].name, defaultName(i + 1));
+    EXPECT_EQ(b.players()[size_t(i)].name, seat(i + 1));
     EXPECT_EQ(b.players()[size_t(i)].balance, kStartBalance);
     for (int j = 0; j < i; ++j) EXPECT_NE(b.players()[size_t(i)].colour, b.players()[size_t(j)].colour);
   }
-  EXPECT_EQ(defaultName(2), "Người chơi 2");
   const std::uint32_t freed = b.players()[1].colour;
   ASSERT_EQ(b.removePlayer(1), Change::Done);
   ASSERT_EQ(b.addPlayer(), Change::Done);
-  EXPECT_EQ(b.players().back().name, "Người chơi 2") << "a freed name is given again";
+  EXPECT_EQ(b.players().back().name, seat(2)) << "a freed name is given again";
   EXPECT_EQ(b.players().back().colour, freed);
 }
 
 TEST(Board, RemovingAPlayerKeepsTheCurrentOneOrTheNearest) {
-  Board b;
+  Board b(seat);
   for (int i = 0; i < 3; ++i) ASSERT_EQ(b.addPlayer(), Change::Done);  // 4 players
   ASSERT_EQ(b.choose(2), Change::Done);
   ASSERT_EQ(b.removePlayer(0), Change::Done);
   EXPECT_EQ(b.current(), 1);
-  EXPECT_EQ(b.players()[size_t(b.current())].name, defaultName(3));
+  EXPECT_EQ(b.players()[size_t(b.current())].name, seat(3));
   ASSERT_EQ(b.choose(2), Change::Done);  // the last seat
   ASSERT_EQ(b.removePlayer(2), Change::Done);
   EXPECT_EQ(b.current(), 1);
@@ -312,7 +316,7 @@ TEST(Board, RemovingAPlayerKeepsTheCurrentOneOrTheNearest) {
 }
 
 TEST(Board, RenameAcceptsOnlyDistinctReadableNames) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.addPlayer(), Change::Done);
   const struct {
     std::string name;
@@ -327,7 +331,7 @@ TEST(Board, RenameAcceptsOnlyDistinctReadableNames) {
       {"   ", Change::BadName},
       {"tab\there", Change::BadName},
       {"\xC3\x28", Change::BadName},  // invalid UTF-8
-      {defaultName(1), Change::BadName},  // player 1 has it
+      {seat(1), Change::BadName},  // player 1 has it
   };
   for (const auto& c : cases) {
     const std::string before = b.players()[1].name;
@@ -337,8 +341,39 @@ TEST(Board, RenameAcceptsOnlyDistinctReadableNames) {
   EXPECT_EQ(b.rename(1, b.players()[1].name), Change::Done) << "keeping one's own name";
 }
 
+// A name is kept without the spaces at either end, and two names that
+// differ only there are one name. "Seat 2 " was kept before names were
+// trimmed, so a table may hold it.
+TEST(Board, RenameKeepsNamesTrimmedAndComparesThemTrimmed) {
+  std::vector<Player> players(3);
+  players[0].name = seat(1);
+  players[1].name = "Lan";
+  players[2].name = "Seat 2 ";
+  Board b = Board::restore(players, 0, seat);
+  const struct {
+    std::string typed;
+    Change expected;
+    std::string kept;  // player 2's name after it
+  } cases[]{
+      {"  Mai  ", Change::Done, "Mai"},
+      {"Bà Tư ", Change::Done, "Bà Tư"},
+      {" " + std::string(24, 'x') + " ", Change::Done, std::string(24, 'x')},  // 24 code points once trimmed
+      {"Seat 1 ", Change::BadName, std::string(24, 'x')},
+      {"  Seat 1", Change::BadName, std::string(24, 'x')},
+      {"Seat 2", Change::BadName, std::string(24, 'x')},  // player 3's "Seat 2 "
+      {"Seat 2 ", Change::BadName, std::string(24, 'x')},
+      {"Lan", Change::Done, "Lan"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(b.rename(1, c.typed), c.expected) << '"' << c.typed << '"';
+    EXPECT_EQ(b.players()[1].name, c.kept) << '"' << c.typed << '"';
+  }
+  EXPECT_EQ(b.addPlayer(), Change::Done);
+  EXPECT_EQ(b.players().back().name, seat(3)) << "player 3 has seat 2's name, trimmed";
+}
+
 TEST(Board, ReturnStakesHandsEveryStakeBack) {
-  Board b;
+  Board b(seat);
   ASSERT_EQ(b.addPlayer(), Change::Done);
   ASSERT_EQ(b.stake(0, kBau, 100), Change::Done);
   ASSERT_EQ(b.stake(1, kCua, 20), Change::Done);
@@ -355,25 +390,25 @@ TEST(Board, RestoreRefusesTablesOutsideTheRules) {
     p.balance = balance;
     return p;
   };
-  EXPECT_NO_THROW(Board::restore({player("a", 0), player("b", kMaxBalance)}, 1));
-  EXPECT_THROW(Board::restore({}, 0), std::invalid_argument);
-  EXPECT_THROW(Board::restore(std::vector<Player>(7, player("a", 1)), 0), std::invalid_argument);
-  EXPECT_THROW(Board::restore({player("a", -1)}, 0), std::invalid_argument);
-  EXPECT_THROW(Board::restore({player("a", kMaxBalance + 1)}, 0), std::invalid_argument);
-  EXPECT_THROW(Board::restore({player("", 1)}, 0), std::invalid_argument);
-  EXPECT_THROW(Board::restore({player("a", 1), player("a", 1)}, 0), std::invalid_argument);
-  EXPECT_THROW(Board::restore({player("a", 1)}, 1), std::invalid_argument);
+  EXPECT_NO_THROW(Board::restore({player("a", 0), player("b", kMaxBalance)}, 1, seat));
+  EXPECT_THROW(Board::restore({}, 0, seat), std::invalid_argument);
+  EXPECT_THROW(Board::restore(std::vector<Player>(7, player("a", 1)), 0, seat), std::invalid_argument);
+  EXPECT_THROW(Board::restore({player("a", -1)}, 0, seat), std::invalid_argument);
+  EXPECT_THROW(Board::restore({player("a", kMaxBalance + 1)}, 0, seat), std::invalid_argument);
+  EXPECT_THROW(Board::restore({player("", 1)}, 0, seat), std::invalid_argument);
+  EXPECT_THROW(Board::restore({player("a", 1), player("a", 1)}, 0, seat), std::invalid_argument);
+  EXPECT_THROW(Board::restore({player("a", 1)}, 1, seat), std::invalid_argument);
   Player staked = player("a", 1);
   staked.stakes = {{kBau, 15}};
-  EXPECT_THROW(Board::restore({staked}, 0), std::invalid_argument);
+  EXPECT_THROW(Board::restore({staked}, 0, seat), std::invalid_argument);
   staked.stakes = {{7, 10}};
-  EXPECT_THROW(Board::restore({staked}, 0), std::invalid_argument);
+  EXPECT_THROW(Board::restore({staked}, 0, seat), std::invalid_argument);
 }
 
 // ---- Journal values
 
 Settlement sampleRound() {
-  Board b;
+  Board b(vietnameseSeat);
   b.addPlayer();
   b.addPlayer();
   b.stake(0, kBau, 100);

@@ -107,8 +107,8 @@ TEST(BetPanel, GainsReplaceTheNamesForAboutTwoSeconds) {
   t.frames(int(1.5 / GameWorld::kDt));
   EXPECT_EQ(t.text("seatName1"), "+60");
   t.frames(int(0.6 / GameWorld::kDt));
-  EXPECT_EQ(t.text("seatName1"), bets::defaultName(1));
-  EXPECT_EQ(t.text("seatName2"), bets::defaultName(2));
+  EXPECT_EQ(t.text("seatName1"), texts::seatName(1));
+  EXPECT_EQ(t.text("seatName2"), texts::seatName(2));
   EXPECT_EQ(t.text("seatBalance1"), chipsText(1060));
 }
 
@@ -283,13 +283,13 @@ struct Played {
 
 TEST(BetPanelNames, PressingTheCurrentSeatEditsTheNameWithTheKeysItTakes) {
   TestFolder folder;
-  Played p("0.5 press play\n0.9 players 2\n", std::make_shared<bets::KeptTable>(folder.path.string(), nullptr));
+  Played p("0.5 press play\n0.9 players 2\n", std::make_shared<bets::KeptTable>(folder.path.string(), nullptr, texts::seatNames()));
   ASSERT_FALSE(p.panel().board().locked());
   EXPECT_FALSE(p.game.wantsText());
   p.input({}, {}, {"seat1"});
   ASSERT_TRUE(p.panel().editing());
   EXPECT_TRUE(p.game.wantsText());
-  EXPECT_EQ(p.shownName(1), bets::defaultName(1) + "_");
+  EXPECT_EQ(p.shownName(1), texts::seatName(1) + "_");
   p.input(std::vector<Key>(12, Key::Backspace));
   EXPECT_EQ(p.shownName(1), "_");
   EXPECT_TRUE(p.panel().board().players()[0].stakes.empty()) << "Backspace edits here, it does not undo";
@@ -303,7 +303,7 @@ TEST(BetPanelNames, PressingTheCurrentSeatEditsTheNameWithTheKeysItTakes) {
   EXPECT_FALSE(p.panel().editing());
   EXPECT_EQ(p.panel().board().players()[0].name, "Bà Tư 2");
   EXPECT_EQ(p.shownName(1), "Bà Tư 2");
-  EXPECT_EQ(bets::loadTable(folder.path.string(), {}).board.players()[0].name, "Bà Tư 2") << "saved at once";
+  EXPECT_EQ(bets::loadTable(folder.path.string(), {}, texts::seatNames()).board.players()[0].name, "Bà Tư 2") << "saved at once";
 }
 
 TEST(BetPanelNames, ATakenOrEmptyNameIsRefusedAndEscapeKeepsTheOldOne) {
@@ -322,8 +322,68 @@ TEST(BetPanelNames, ATakenOrEmptyNameIsRefusedAndEscapeKeepsTheOldOne) {
   EXPECT_EQ(p.shownName(2), std::string(bets::kMaxNameLength, 'x') + "_");
   p.input({Key::Escape});
   EXPECT_FALSE(p.panel().editing());
-  EXPECT_EQ(p.panel().board().players()[1].name, bets::defaultName(2));
+  EXPECT_EQ(p.panel().board().players()[1].name, texts::seatName(2));
   EXPECT_EQ(p.game.world().sceneName(), "20192020") << "Escape left the name, not the table";
+}
+
+// A name kept with spaces at either end is kept without them, and a name
+// refused says why on the line under the board until the editing ends.
+TEST(BetPanelNames, ARefusedNameSaysWhyUnderTheBoardAndAKeptOneIsTrimmed) {
+  Played p("0.5 press play\n0.9 players 2\n");
+  auto line = [&] { return p.game.world().at(p.game.world().findByName("dealerLine")).label.text; };
+  const std::string dealer = line();
+  ASSERT_EQ(dealer, texts::format(texts::Text::DealerLine, {"0"})) << "the first open settled an empty table";
+  const struct {
+    std::string typed;
+    std::string says;  // empty: kept
+  } cases[]{
+      {"   ", std::string(texts::text(texts::Text::NameBlank))},
+      {texts::seatName(1) + " ", texts::format(texts::Text::NameTaken, {texts::seatName(1)})},
+      {"  " + texts::seatName(1), texts::format(texts::Text::NameTaken, {texts::seatName(1)})},
+      {"  Lan  ", ""},
+  };
+  p.input({}, {}, {"seat2"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE('"' + c.typed + '"');
+    p.input({}, {}, {"seat2"});
+    ASSERT_TRUE(p.panel().editing());
+    p.input(std::vector<Key>(30, Key::Backspace));
+    p.input({}, c.typed);
+    p.input({Key::Enter});
+    EXPECT_EQ(p.panel().editing(), !c.says.empty());
+    EXPECT_EQ(line(), c.says.empty() ? dealer : c.says);
+    if (p.panel().editing()) p.input({Key::Escape});
+    EXPECT_EQ(line(), dealer) << "the line goes with the editing";
+  }
+  EXPECT_EQ(p.panel().board().players()[1].name, "Lan");
+}
+
+// A stake above the balance, or under the closed bowl, says why on the line
+// under the board, for a press as for a script's bet; the next change
+// done, or the bowl moving, gives the line back to the dealer.
+TEST(BetPanelNames, ARefusedStakeSaysWhyUntilTheNextChange) {
+  Played p("0.5 press play\n");
+  auto line = [&] { return p.game.world().at(p.game.world().findByName("dealerLine")).label.text; };
+  const std::string dealer = line();
+  for (int i = 0; i < 9; ++i) ASSERT_EQ(p.panel().stakeFor(0, bets::kGa, 100), Change::Done);
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kGa, 50), Change::Done);
+  p.input({}, {}, {"chip100"});
+  p.input({}, {}, {"betBau"});
+  EXPECT_EQ(line(), texts::format(texts::Text::StakeShort, {"50", "100"}));
+  p.input({}, {}, {app::control::kUndo});  // the 50 back: 100 left
+  EXPECT_EQ(line(), dealer);
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kCa, 100), Change::Done);
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kCa, 100), Change::ShortBalance);
+  EXPECT_EQ(line(), texts::format(texts::Text::StakeShort, {"0", "100"}));
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kCa, 7), Change::NotAChip);
+  EXPECT_EQ(line(), texts::format(texts::Text::StakeShort, {"0", "100"})) << "only the reasons a player can meet";
+  p.input({}, {}, {app::control::kPlay});  // the close
+  EXPECT_EQ(p.panel().stakeFor(0, bets::kCa, 10), Change::Locked);
+  EXPECT_EQ(line(), texts::text(texts::Text::StakeLocked));
+  p.frames(60);
+  p.input({}, {}, {app::control::kPlay});  // the open settles
+  EXPECT_TRUE(p.panel().note().empty());
+  EXPECT_NE(line(), texts::text(texts::Text::StakeLocked));
 }
 
 TEST(BetPanelNames, TheCloseOfTheBowlEndsTheEditing) {
@@ -333,7 +393,7 @@ TEST(BetPanelNames, TheCloseOfTheBowlEndsTheEditing) {
   ASSERT_TRUE(p.panel().editing());
   p.frames(60);
   EXPECT_FALSE(p.panel().editing());
-  EXPECT_EQ(p.panel().board().players()[0].name, bets::defaultName(1));
+  EXPECT_EQ(p.panel().board().players()[0].name, texts::seatName(1));
 }
 
 }  // namespace
@@ -345,8 +405,8 @@ namespace {
 TEST(BetPanelSaves, EveryChangeOfPlayersAndEveryTopUpIsOnDiskAtOnce) {
   TestFolder folder;
   const std::string dir = folder.path.string();
-  Played p("0.5 press play\n", std::make_shared<bets::KeptTable>(dir, nullptr));
-  auto saved = [&] { return bets::loadTable(dir, {}).board; };
+  Played p("0.5 press play\n", std::make_shared<bets::KeptTable>(dir, nullptr, texts::seatNames()));
+  auto saved = [&] { return bets::loadTable(dir, {}, texts::seatNames()).board; };
   p.input({}, {}, {app::control::kAddPlayer});
   EXPECT_EQ(saved().playerCount(), 2);
   p.input({}, {}, {"seat2"});

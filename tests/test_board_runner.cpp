@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "app/script/runner.h"
+#include "app/texts/texts.h"
 #include "bet_board/atomic_file.h"
 #include "bet_board/table_store.h"
 #include "fair_support.h"
@@ -224,7 +225,7 @@ TEST_F(BoardRunner, TheTableOutlivesTheRunInItsStateFolder) {
   ASSERT_EQ(board["players"].size(), 2u);
   EXPECT_EQ(board["players"][0]["balance"], 1200) << "the unsettled stake came back";
   EXPECT_EQ(board["players"][1]["balance"], 1050);
-  EXPECT_EQ(board["players"][1]["name"], bets::defaultName(2));
+  EXPECT_EQ(board["players"][1]["name"], texts::seatName(2));
   EXPECT_TRUE(board["players"][0]["stakes"].empty());
 }
 
@@ -329,7 +330,7 @@ TEST_F(BoardRunner, AKilledRunRestartedLosesNoChips) {
   ASSERT_EQ(run(o, &plan.plan).status, 0);
   const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   {
-    const bets::LoadedTable t = bets::loadTable(state.string(), {});
+    const bets::LoadedTable t = bets::loadTable(state.string(), {}, texts::seatNames());
     EXPECT_EQ(t.board.players()[0].balance, plan.totals.back()) << "the whole run";
   }
   constexpr int kKills = 16;
@@ -345,7 +346,7 @@ TEST_F(BoardRunner, AKilledRunRestartedLosesNoChips) {
     ::waitpid(child, &st, 0);
     std::vector<std::string> warnings;
     const bets::LoadedTable t =
-        bets::loadTable(state.string(), [&](std::string_view w) { warnings.emplace_back(w); });
+        bets::loadTable(state.string(), [&](std::string_view w) { warnings.emplace_back(w); }, texts::seatNames());
     EXPECT_TRUE(warnings.empty()) << "kill " << k << ": " << (warnings.empty() ? "" : warnings[0]);
     EXPECT_FALSE(t.board.hasStakes()) << "unsettled stakes are back with their players";
     bets::Chips chips = 0;

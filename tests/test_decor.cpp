@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/scenes/scenes.h"
+#include "app/scenes/scene_registry.h"
 #include "engine/box2d/box2d_contacts.h"
 #include "menu/movement_ctrl.h"
 #include "menu/rotate_ctrl.h"
@@ -404,7 +405,8 @@ TEST(Box2dContacts, AWandererMeetsAWallThroughTheRealHook) {
 
 TEST(Decorations, WanderersStayInViewAndFaceTheirWayOrnamentsTurn) {
   const std::set<std::string> stems(app::pictureStems().begin(), app::pictureStems().end());
-  for (const char* scene : {app::kMenuScene, app::kScene2019, app::kSceneGamePlay}) {
+  for (const app::SceneEntry& entry : app::sceneList()) {
+    const char* scene = entry.name;
     for (const unsigned seed : {1u, 2u, 3u}) {
       SCOPED_TRACE(std::string(scene) + ", random stream " + std::to_string(seed));
       ScriptedRandom random({}, seed);

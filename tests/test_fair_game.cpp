@@ -34,7 +34,7 @@ struct Told {
 };
 
 class FairScenes : public ::testing::TestWithParam<const char*> {};
-INSTANTIATE_TEST_SUITE_P(Scenes, FairScenes, ::testing::Values("20192020", "GamePlay"));
+INSTANTIATE_TEST_SUITE_P(Scenes, FairScenes, ::testing::ValuesIn(tableScenes()));
 
 TEST_P(FairScenes, EachRoundIsDrawnFromTheChainAndRevealedAtItsOpenInOrder) {
   Told f;
@@ -70,7 +70,7 @@ TEST_P(FairScenes, EachRoundIsDrawnFromTheChainAndRevealedAtItsOpenInOrder) {
   EXPECT_TRUE(f.reveals.back().abandoned);
   EXPECT_EQ(toHex(hashTimes(f.reveals.back().seed, 4)), c);
   // Coming back is a new table: a new chain from round 1.
-  g.press(std::string(GetParam()) == "20192020" ? "play" : "fight");
+  g.press(app::findScene(GetParam())->menu.control);
   ASSERT_EQ(f.chains.size(), 2u);
   EXPECT_NE(f.chains[1].second, c);
   EXPECT_EQ(g.ctrl().fairTable().round(), 1);

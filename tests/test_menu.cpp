@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/scenes/scene_registry.h"
 #include "menu/menu_ctrl.h"
 #include "support.h"
 
@@ -135,7 +136,7 @@ namespace {
 // its SVG in assets/.
 TEST(Scenes, EveryPictureIsListedAndDrawn) {
   GameWorld g;
-  for (const char* scene : {"MenuScene", "20192020", "GamePlay"}) g.load(scene);
+  for (const app::SceneEntry& s : app::sceneList()) g.load(s.name);
   const auto& stems = app::pictureStems();
   for (size_t i = 0; i < g.world.pictureCount(); ++i) {
     const std::string_view name = g.world.pictureName(engine::Picture{int16_t(i)});
@@ -143,6 +144,43 @@ TEST(Scenes, EveryPictureIsListedAndDrawn) {
   }
   for (const std::string& stem : stems)
     EXPECT_TRUE(std::filesystem::exists(std::string(BAUCUA_ASSET_DIR) + "/" + stem + ".svg")) << stem;
+}
+
+// The menu, the command line and the scripts take their scenes from the
+// scene list: each table there has its button and keys in the menu, in
+// the list's order, and each name is known to the options.
+TEST(Scenes, TheMenuOpensEveryTableOfTheSceneListByButtonAndByKey) {
+  int buttons = 0;
+  for (const app::SceneEntry& s : app::sceneList()) {
+    SCOPED_TRACE(s.name);
+    EXPECT_TRUE(app::isSceneName(s.name));
+    EXPECT_NE(app::quotedSceneNames().find(std::string("\"") + s.name + "\""), std::string::npos);
+    EXPECT_EQ(app::quotedTableNames().find(std::string("\"") + s.name + "\"") != std::string::npos, s.table);
+    GameWorld g;
+    g.load(s.name);
+    g.frames(1);
+    EXPECT_EQ(app::findScene(g.world.sceneName()), &s);
+    bool turns = false;
+    g.world.forEachObject([&](engine::ObjectId id, const engine::Object&) { turns |= g.world.behaviour<TurnCtrl>(id) != nullptr; });
+    EXPECT_EQ(turns, s.table) << "a table, and only a table, has a turn controller";
+    if (!s.menu.control) continue;
+    ++buttons;
+    g.load(app::kMenuScene);
+    EXPECT_EQ(g.obj(s.menu.object).label.text, texts::text(s.menu.words));
+    EXPECT_EQ(g.obj(s.menu.object).position.y, -0.6f - 2.0f * float(buttons - 1)) << "in the list's order";
+    g.press(s.menu.control);
+    EXPECT_EQ(g.world.sceneName(), s.name);
+    for (const app::control::KeyBinding& k : s.menu.keys) {
+      g.load(app::kMenuScene);
+      EXPECT_EQ(g.world.controlForKey(k.key), s.menu.control);
+      g.world.queuePress(g.world.controlForKey(k.key));
+      g.frames(1);
+      EXPECT_EQ(g.world.sceneName(), s.name) << "by key";
+    }
+  }
+  EXPECT_GT(buttons, 0);
+  EXPECT_FALSE(app::isSceneName("Casino"));
+  EXPECT_EQ(app::findScene("Casino"), nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "app/script/options.h"
 #include "app/script/runner.h"
+#include "app/texts/texts.h"
 #include "support.h"
 
 namespace baucua::test {
@@ -60,6 +61,31 @@ app::RunOptions scene(const char* name, std::string script = {}) {
   o.scene = name;
   if (!script.empty()) o.script = scriptFile(script);
   return o;
+}
+
+// Each object's "text" is what its label says, null for one that says
+// nothing: scripts and tests read the screen from the dump.
+TEST(Runner, TheDumpShowsTheTextOfEveryObject) {
+  auto o = scene("20192020", "0.1 press play\n0.9 players 2\n1.0 bet 2 Bau 10\n"
+                             "1.1 bet 1 Nai 100\n1.1 bet 1 Nai 100\n1.1 bet 1 Nai 100\n1.1 bet 1 Nai 100\n"
+                             "1.1 bet 1 Nai 100\n1.1 bet 1 Nai 100\n1.1 bet 1 Nai 100\n1.1 bet 1 Nai 100\n"
+                             "1.1 bet 1 Nai 100\n1.1 bet 1 Nai 100\n1.2 bet 1 Nai 20\n");
+  o.dump = true;
+  const Outcome r = run(o, {1, 2, 3, 0, 5, 4});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::map<std::string, json> text;
+  const json d = json::parse(r.lines().back());
+  for (const auto& obj : d["objects"]) text[obj["name"]] = obj["text"];
+  EXPECT_EQ(text["undoBtn"], texts::text(texts::Text::Undo));
+  EXPECT_EQ(text["seatName1"], texts::seatName(1));
+  EXPECT_EQ(text["seatName2"], texts::seatName(2));
+  EXPECT_EQ(text["seatBalance1"], "0");
+  EXPECT_EQ(text["cellTotalBau"], "10");
+  EXPECT_EQ(text["cellTotalNai"], "1.000");
+  EXPECT_EQ(text["dealerLine"], texts::format(texts::Text::StakeShort, {"0", "20"})) << "the refused bet says why";
+  EXPECT_EQ(text["tableCode"].get<std::string>().rfind("Bàn ", 0), 0u) << text["tableCode"];
+  EXPECT_TRUE(text.count("openBtn"));
+  EXPECT_TRUE(text["openBtn"].is_null()) << "a picture without words";
 }
 
 TEST(Runner, PrintsTheLogOfAScriptedGameAndAFinalDump) {

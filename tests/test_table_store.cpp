@@ -24,6 +24,9 @@ using test::RecordingFileOps;
 using test::TestFolder;
 namespace fs = std::filesystem;
 
+// The default names the store's caller gives the seats.
+std::string seat(int n) { return "Seat " + std::to_string(n); }
+
 class TableStore : public ::testing::Test {
  protected:
   TestFolder folder;
@@ -31,7 +34,7 @@ class TableStore : public ::testing::Test {
   std::vector<std::string> warnings;
 
   LoadedTable load() {
-    return loadTable(dir.string(), [this](std::string_view w) { warnings.emplace_back(w); });
+    return loadTable(dir.string(), [this](std::string_view w) { warnings.emplace_back(w); }, seat);
   }
   void writeRaw(const std::string& text, const char* name = kTableFile) {
     std::ofstream(dir / name, std::ios::binary) << text;
@@ -46,7 +49,7 @@ class TableStore : public ::testing::Test {
 
 // Three players, stakes on the table, a rename, a top-up and a rebet memory.
 Board busyBoard() {
-  Board b;
+  Board b(seat);
   b.addPlayer();
   b.addPlayer();
   b.rename(1, "Bà Tư");
@@ -88,7 +91,7 @@ TEST_F(TableStore, SavedTableComesBackWithUnsettledStakesReturned) {
 }
 
 TEST_F(TableStore, LockedStakesUnderABowlNeverOpenedGoBack) {
-  Board b;
+  Board b(seat);
   b.stake(0, kBau, 100);
   b.lock();
   ASSERT_EQ(saveTable(dir.string(), b), "");
@@ -101,7 +104,7 @@ TEST_F(TableStore, MissingFileOrFolderIsAFreshTableWithoutWarning) {
   LoadedTable t = load();
   EXPECT_TRUE(t.fresh);
   EXPECT_EQ(t.board.playerCount(), 1);
-  EXPECT_EQ(t.board.players()[0].name, defaultName(1));
+  EXPECT_EQ(t.board.players()[0].name, seat(1));
   EXPECT_EQ(t.board.players()[0].balance, kStartBalance);
   fs::remove_all(dir);
   t = load();
@@ -111,10 +114,10 @@ TEST_F(TableStore, MissingFileOrFolderIsAFreshTableWithoutWarning) {
 
 TEST_F(TableStore, SaveCreatesTheFolderAndSaysWhatFailed) {
   fs::remove_all(dir);
-  ASSERT_EQ(saveTable((dir / "a" / "b").string(), Board()), "");
+  ASSERT_EQ(saveTable((dir / "a" / "b").string(), Board(seat)), "");
   EXPECT_TRUE(fs::exists(dir / "a" / "b" / kTableFile));
   writeRaw("not a folder", "plain");
-  const std::string e = saveTable((dir / "plain" / "sub").string(), Board());
+  const std::string e = saveTable((dir / "plain" / "sub").string(), Board(seat));
   EXPECT_NE(e.find("plain"), std::string::npos) << e;
   EXPECT_EQ(e.find('\n'), std::string::npos) << "one line";
 }
@@ -133,7 +136,7 @@ TEST_F(TableStore, SavingWritesAndSyncsATemporaryFileThenRenamesItAndSyncsTheFol
 // renames not yet synced kept or undone: the old table or the new one is
 // there, whole; once the save has returned, the new one.
 TEST_F(TableStore, APowerCutAtAnyStepLeavesTheOldTableOrTheNewOne) {
-  Board old;
+  Board old(seat);
   old.rename(0, "Cũ");
   const Board next = busyBoard();
   const size_t steps = 6;
@@ -164,7 +167,7 @@ TEST_F(TableStore, APowerCutAtAnyStepLeavesTheOldTableOrTheNewOne) {
 }
 
 TEST_F(TableStore, AFailedStepSaysWhatFailedAndLeavesNoTemporaryFile) {
-  Board old;
+  Board old(seat);
   old.rename(0, "Cũ");
   struct Case {
     size_t call;
@@ -192,10 +195,10 @@ TEST_F(TableStore, AFailedStepSaysWhatFailedAndLeavesNoTemporaryFile) {
 
 TEST_F(TableStore, EveryCutOfTheTextIsRefusedOrWhole) {
   const std::string text = tableText(busyBoard());
-  const Board whole = tableFromText(text);
+  const Board whole = tableFromText(text, seat);
   for (size_t n = 0; n < text.size(); ++n) {
     try {
-      const Board b = tableFromText(std::string_view(text).substr(0, n));
+      const Board b = tableFromText(std::string_view(text).substr(0, n), seat);
       EXPECT_EQ(b.players(), whole.players()) << "a cut after " << n << " bytes read as another table";
     } catch (const std::invalid_argument&) {
     }

@@ -19,7 +19,7 @@ void expectNear(Vec3 got, Vec3 want) {
 }
 
 class BothScenes : public ::testing::TestWithParam<const char*> {};
-INSTANTIATE_TEST_SUITE_P(Scenes, BothScenes, ::testing::Values("20192020", "GamePlay"));
+INSTANTIATE_TEST_SUITE_P(Scenes, BothScenes, ::testing::ValuesIn(tableScenes()));
 
 TEST_P(BothScenes, SceneStartDrawsAFirstOutcomeUnderTheClosedBowl) {
   GameWorld g({2, 5, 0});

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/scenes/bet_panel_layout.h"
+#include "app/scenes/scene_registry.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/view.h"
@@ -120,7 +121,8 @@ TEST(Window, APointFindsTheTopmostShownControlUnderIt) {
 }
 
 TEST(Window, EveryControlOfEverySceneIsFoundAtItsOwnCentre) {
-  for (const char* scene : {app::kMenuScene, app::kScene2019, app::kSceneGamePlay}) {
+  for (const app::SceneEntry& entry : app::sceneList()) {
+    const char* scene = entry.name;
     GameWorld g;
     g.load(scene);
     g.frames(2);

@@ -23,7 +23,7 @@
 namespace baucua::app {
 
 struct GameSetup {
-  std::string scene;                // the first scene; must be one of kSceneNames
+  std::string scene;                // the first scene; must be in the scene list (isSceneName)
   Script script;                    // presses to play at their times
   std::optional<double> endTime;    // world seconds at which the run is done; none: until quit
   std::optional<double> dumpEvery;  // a dump every S world seconds (S > 0)

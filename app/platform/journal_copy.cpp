@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/script/excerpt.h"
+#include "app/texts/texts.h"
 #include "engine/read_file.h"
 #include "fair/journal.h"
 
@@ -17,6 +18,7 @@ namespace baucua::app {
 namespace {
 
 namespace fs = std::filesystem;
+using texts::Text;
 
 constexpr int kMaxNumbered = 99;  // "-2" .. "-99" before giving up on a folder of copies
 // The whole history, every rotated file with the current one; a history
@@ -93,30 +95,28 @@ JournalBytes readJournal(const std::string& journal) {
   for (const fs::path& file : files) {
     std::string bytes, why;
     if (!engine::readRegularFile(file, kMaxJournalBytes - r.bytes.size(), bytes, why))
-      return {"", "Không đọc được nhật ký " + shownPath(file) + " (" + why + ")."};
+      return {"", texts::format(Text::SaveUnreadable, {shownPath(file), why})};
     r.bytes += bytes;
   }
-  if (r.bytes.empty()) return {"", "Chưa có nhật ký để lưu: chưa ghi ván nào, hoặc nhật ký đang tắt."};
+  if (r.bytes.empty()) return {"", std::string(texts::text(Text::SaveNoJournal))};
   return r;
 }
 
 JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode) {
   if (!isFolder(toDir))
-    return {"", "Không có thư mục để lưu" + (toDir.empty() ? "" : " " + excerpt(toDir, 100)) +
-                    ": hãy đặt XDG_DOWNLOAD_DIR là một thư mục."};
+    return {"", toDir.empty() ? std::string(texts::text(Text::SaveNoFolder))
+                              : texts::format(Text::SaveNoFolderNamed, {excerpt(toDir, 100)})};
   const JournalBytes j = readJournal(journal);
   if (!j.error.empty()) return {"", j.error};
   const fs::path to = freeName(toDir, savedJournalName(tableCode), j.bytes);
-  const std::string why = to.empty() ? "đã có quá nhiều bản lưu" : writeFile(to, j.bytes);
-  if (!why.empty())
-    return {"", "Không lưu được vào " + excerpt(toDir, 100) + " (" + why +
-                    "): hãy xem quyền ghi và chỗ trống của thư mục này rồi thử lại."};
-  return {to.string(), "Đã lưu nhật ký vào " + excerpt(to.string(), 120)};
+  const std::string why = to.empty() ? std::string(texts::text(Text::SaveTooManyCopies)) : writeFile(to, j.bytes);
+  if (!why.empty()) return {"", texts::format(Text::SaveFailed, {excerpt(toDir, 100), why})};
+  return {to.string(), texts::format(Text::Saved, {excerpt(to.string(), 120)})};
 }
 
 std::string saveJournalToDownloads(const std::string& journal, const std::string& tableCode) {
   const std::string dir = downloadFolder(std::getenv("XDG_DOWNLOAD_DIR"), std::getenv("HOME"));
-  if (dir.empty()) return "Không tìm thấy thư mục để lưu: hãy đặt HOME hoặc XDG_DOWNLOAD_DIR là một thư mục.";
+  if (dir.empty()) return std::string(texts::text(Text::SaveNoDownloads));
   return saveJournalCopy(journal, dir, tableCode).line;
 }
 

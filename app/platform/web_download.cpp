@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "app/platform/journal_copy.h"
+#include "app/texts/texts.h"
 
 namespace baucua::app::web {
 namespace {
@@ -49,9 +50,9 @@ std::string offerJournal(const std::string& journal, const std::string& tableCod
   if (!j.error.empty()) return j.error;
   const std::string name = savedJournalName(tableCode);
   switch (jsOfferFile(name.c_str(), j.bytes.data(), int(j.bytes.size()))) {
-    case 1: return "Chọn nơi gửi " + name + " trong bảng chia sẻ.";
-    case 0: return "Đã tải xuống " + name + " vào mục Tải xuống.";
-    default: return "Trình duyệt không cho tải tệp xuống: hãy thử trình duyệt khác.";
+    case 1: return texts::format(texts::Text::ShareOffered, {name});
+    case 0: return texts::format(texts::Text::Downloaded, {name});
+    default: return std::string(texts::text(texts::Text::DownloadRefused));
   }
 }
 

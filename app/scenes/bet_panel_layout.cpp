@@ -80,24 +80,24 @@ void addChips(World& w, BetPanelCtrl& p, ObjectId panel) {
   w.bind(remove, control::kRemovePlayer, [&p] { p.removePressed(); });
 }
 
-void addActions(World& w, BetPanelCtrl& p, ObjectId panel) {
+void addActions(World& w, BetPanelCtrl& p, ObjectId panel, const texts::Language& language) {
   struct Action {
     const char* name;
     const char* control;
-    const char* text;
+    texts::Text text;
     void (BetPanelCtrl::*press)();
   };
   const Action actions[] = {
-      {"undoBtn", control::kUndo, "Hoàn tác", &BetPanelCtrl::undoPressed},
-      {"clearBtn", control::kClear, "Xoá cược", &BetPanelCtrl::clearPressed},
-      {"rebetBtn", control::kRebet, "Cược lại", &BetPanelCtrl::rebetPressed},
-      {"topUpBtn", control::kTopUp, "Nạp", &BetPanelCtrl::topUpPressed},
+      {"undoBtn", control::kUndo, texts::Text::Undo, &BetPanelCtrl::undoPressed},
+      {"clearBtn", control::kClear, texts::Text::ClearBets, &BetPanelCtrl::clearPressed},
+      {"rebetBtn", control::kRebet, texts::Text::Rebet, &BetPanelCtrl::rebetPressed},
+      {"topUpBtn", control::kTopUp, texts::Text::TopUp, &BetPanelCtrl::topUpPressed},
   };
   const float y = rowY(w, panel, kActionsBelow);
   float x = kActionX0;
   for (const Action& a : actions) {
     const ObjectId id = piece(w, a.name, {x, y, 0}, kActionW, kTouch, kTiles, panel, "btn_pill");
-    w.at(id).label = {a.text, 0.36f, 0xfff3d6ff, true};
+    w.at(id).label = {std::string(texts::text(a.text, language)), 0.36f, 0xfff3d6ff, true};
     auto press = a.press;
     w.bind(id, a.control, [&p, press] { (p.*press)(); });
     if (a.control == control::kTopUp) p.view.topUp = id;
@@ -123,7 +123,8 @@ void addCells(World& w, BetPanelCtrl& p, ObjectId panel) {
     }
   }
   p.view.cursor = piece(w, "cursor", w.at(p.view.cells[0].cell).position, kCellW, kCellH, kCursor, panel, "cursor_ring");
-  p.view.dealer = words(w, "dealerLine", {0, rowY(w, panel, kDealerBelow), 0}, 6.0f, 0.32f, panel);
+  // As wide as the panel allows: a refusal can be a longer line than the dealer's total.
+  p.view.dealer = words(w, "dealerLine", {0, rowY(w, panel, kDealerBelow), 0}, 9.4f, 0.32f, panel);
 }
 
 // Zero-size controls that only keys press: nothing on the screen hits them.
@@ -160,12 +161,12 @@ auto* firstBetPanel(W& w) {
 
 }  // namespace
 
-void addBetPanel(World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table) {
+void addBetPanel(World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table, const texts::Language& language) {
   const ObjectId panel = c.betCanvas;
-  auto& p = w.add<BetPanelCtrl>(w.create("BetPanelCtrl"), std::move(table));
+  auto& p = w.add<BetPanelCtrl>(w.create("BetPanelCtrl"), std::move(table), language);
   addSeats(w, p, panel);
   addChips(w, p, panel);
-  addActions(w, p, panel);
+  addActions(w, p, panel, language);
   addCells(w, p, panel);
   addKeyControls(w, c, p, panel);
   c.onBowl = [&p](bool open, const std::array<int, 3>& animals) {

@@ -14,10 +14,7 @@ constexpr KeyBinding kTableKeys[] = {
     {Key::Space, kPlay}, {Key::Enter, kPlay},     {Key::KeypadEnter, kPlay}, {Key::M, kSound},
     {Key::Escape, kBack}, {Key::Backspace, kBack}, {Key::Back, kBack},
 };
-constexpr KeyBinding kMenuKeys[] = {
-    {Key::Enter, kPlay}, {Key::KeypadEnter, kPlay}, {Key::F, kFight},
-    {Key::M, kSound},    {Key::Escape, kExit},      {Key::Back, kExit},
-};
+constexpr KeyBinding kMenuKeys[] = {{Key::M, kSound}, {Key::Escape, kExit}, {Key::Back, kExit}};
 
 constexpr KeyBinding kBoardKeys[] = {
     {Key::Digit1, "seat1"}, {Key::Digit2, "seat2"}, {Key::Digit3, "seat3"},

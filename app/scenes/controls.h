@@ -45,7 +45,8 @@ struct KeyBinding {
   const char* control;
 };
 
-// The keys of the game tables and of the menu.
+// The keys of the game tables, and the menu's own (the keys of its buttons
+// to the tables are in the scene list, app/scenes/scene_registry.cpp).
 std::span<const KeyBinding> tableKeys();
 std::span<const KeyBinding> menuKeys();
 // The bet panel's keys, bound over the table keys in "20192020": digits

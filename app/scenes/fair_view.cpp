@@ -21,11 +21,18 @@ ObjectId text(World& w, std::string name, Vec3 at, float width, float size, uint
   return id;
 }
 
-std::string animalsText(const fair::Faces& f, const char* between) {
+using texts::Text;
+
+std::string animalsText(const fair::Faces& f, Text between, const texts::Language& l) {
   std::string t;
-  for (int face : f) t += (t.empty() ? "" : between) + std::string(kAnimals.at(size_t(face)).vietnamese);
+  for (int face : f) {
+    if (!t.empty()) t += texts::text(between, l);
+    t += texts::animalName(face, l);
+  }
   return t;
 }
+
+std::string words(Text key, const texts::Language& l) { return std::string(texts::text(key, l)); }
 
 // Heights on the view (world units, y up), top to bottom. The seed field
 // and the save button are a fingertip high (1.5 >= 48 CSS px on a 360 px
@@ -43,7 +50,7 @@ constexpr float kCloseY = -8.8f;
 void addSaveButton(World& w, FairView& v, int layer) {
   const ObjectId self = v.object();
   v.saveBtn = addImage(w, "saveJournalBtn", "btn_save_journal", {0, kSaveY, 0}, kSaveW, kSaveH, layer, v.panel);
-  w.at(v.saveBtn).label = {"Lưu nhật ký", 0.4f, kCream, true, 0.55f};  // clear of the icon on the left
+  w.at(v.saveBtn).label = {words(Text::SaveJournal, *v.language), 0.4f, kCream, true, 0.55f};  // clear of the icon on the left
   w.bind(v.saveBtn, control::kSaveJournal, [&w, self] {
     if (auto* view = w.behaviour<FairView>(self)) view->savePressed();
   });
@@ -65,8 +72,9 @@ void buildCheckView(World& w, FairView& v, int layer) {
   auto line = [&](const char* name, float y, float size, uint32_t color = kCream, bool bold = false) {
     return text(w, name, {0, y, 0}, 9.6f, size, color, bold, v.panel, top);
   };
-  w.at(line("checkTitle", 8.85f, 0.5f, kGold, true)).label.text = "Kiểm tra xúc xắc";
-  w.at(line("commitmentTitle", 8.3f, 0.3f, kGold)).label.text = "Cam kết của bàn (có từ trước mọi lần cược):";
+  const texts::Language& l = *v.language;
+  w.at(line("checkTitle", 8.85f, 0.5f, kGold, true)).label.text = words(Text::CheckTitle, l);
+  w.at(line("commitmentTitle", 8.3f, 0.3f, kGold)).label.text = words(Text::CommitmentTitle, l);
   v.commitment = {line("commitment0", 7.92f, 0.32f), line("commitment1", 7.56f, 0.32f)};
   v.roundLine = line("revealedRound", 7.06f, 0.3f, kGold);
   v.seed = {line("revealedSeed0", 6.68f, 0.32f), line("revealedSeed1", 6.32f, 0.32f)};
@@ -74,7 +82,7 @@ void buildCheckView(World& w, FairView& v, int layer) {
   v.animalsLine = line("revealedAnimals", 5.28f, 0.46f, kGold, true);
   v.qr = addImage(w, "checkQr", "check_panel", {0, kQrY, 0}, kQrSide, kQrSide, top, v.panel);
   w.at(v.qr).hasImage = false;  // until a round is revealed
-  w.at(line("historyTitle", kHistoryTitleY, 0.3f, kGold)).label.text = "10 ván mở gần nhất:";
+  w.at(line("historyTitle", kHistoryTitleY, 0.3f, kGold)).label.text = words(Text::HistoryTitle, l);
   for (size_t i = 0; i < v.history.size(); ++i)
     v.history[i] = text(w, "history" + std::to_string(i),
                         {i < 5 ? -2.5f : 2.5f, kHistoryY - kHistoryStep * float(i % 5), 0}, 4.8f, 0.3f, kCream, false,
@@ -85,10 +93,10 @@ void buildCheckView(World& w, FairView& v, int layer) {
     if (auto* view = w.behaviour<FairView>(self)) view->fieldPressed();
   });
   v.fieldText = text(w, "seedFieldText", {0, kFieldY, 0}, kFieldW - 0.5f, 0.36f, kInk, false, v.panel, top + 1);
-  w.at(line("seedWhy0", kWhyY, 0.27f)).label.text = "Hạt giống người chơi trộn vào ván sau. Bàn đã cam kết trước,";
-  w.at(line("seedWhy1", kWhyY - kWhyStep, 0.27f)).label.text = "nên không ai, kể cả máy, chọn được kết quả theo nó.";
+  w.at(line("seedWhy0", kWhyY, 0.27f)).label.text = words(Text::SeedWhy0, l);
+  w.at(line("seedWhy1", kWhyY - kWhyStep, 0.27f)).label.text = words(Text::SeedWhy1, l);
   if (v.saveJournal) addSaveButton(w, v, top);
-  w.at(line("checkClose", kCloseY, 0.28f, kGold)).label.text = "Chạm để đóng";
+  w.at(line("checkClose", kCloseY, 0.28f, kGold)).label.text = words(Text::CheckClose, l);
 }
 
 }  // namespace
@@ -117,11 +125,12 @@ std::string qrPicture(std::string_view stem) {
 }
 
 void addFairView(World& w, TurnCtrl& c, int layer,
-                 std::function<std::string(const std::string& tableCode)> saveJournal) {
+                 std::function<std::string(const std::string& tableCode)> saveJournal, const texts::Language& language) {
   const ObjectId self = w.create("FairView");
   FairView& v = w.add<FairView>(self);
   v.turn = c.object();
   v.saveJournal = std::move(saveJournal);
+  v.language = &language;
   v.tableLine = text(w, "tableCode", {-0.3f, 8.5f, 0}, 4.2f, 0.32f, kCream, true, {}, layer);
   // A fingertip wide (1.5 units, as the buttons beside it), between the
   // table's code and the speaker, clear of GamePlay's row title below.
@@ -138,7 +147,8 @@ void FairView::refresh() {
   const TurnCtrl* c = w.behaviour<TurnCtrl>(turn);
   if (!c || !c->hasFairTable()) return;
   const fair::Table& t = c->fairTable();
-  w.at(tableLine).label.text = "Bàn " + t.code() + " · ván " + std::to_string(t.round());
+  const texts::Language& l = *language;
+  w.at(tableLine).label.text = texts::format(Text::TableLine, {t.code(), std::to_string(t.round())}, l);
   w.at(panel).shown = c->checkOpen;
   if (!c->checkOpen || !c->isOpen()) editing = false;
   if (!c->checkOpen && !saveLine.isNull()) w.at(saveLine).label.text.clear();  // a save's line lasts one viewing
@@ -147,35 +157,52 @@ void FairView::refresh() {
   const std::string cm = t.commitment();
   w.at(commitment[0]).label.text = cm.substr(0, 32);
   w.at(commitment[1]).label.text = cm.substr(32);
-  const fair::Reveal* r = t.lastRevealed();
-  const std::string seedHex = r ? fair::toHex(r->seed) : "";
-  w.at(roundLine).label.text = r ? "Ván " + std::to_string(r->round) + (r->abandoned ? " (bỏ dở)" : "") +
-                                       " đã mở · hạt giống của ván:"
-                                 : "Chưa mở ván nào: hạt giống chỉ lộ ra khi mở bát.";
-  w.at(seed[0]).label.text = seedHex.substr(0, std::min<size_t>(32, seedHex.size()));
-  w.at(seed[1]).label.text = seedHex.size() > 32 ? seedHex.substr(32) : "";
-  w.at(playerSeedLine).label.text =
-      r ? "Hạt giống người chơi: " + (r->playerSeed.empty() ? std::string("(trống)") : "«" + r->playerSeed + "»") : "";
-  w.at(animalsLine).label.text = r ? animalsText(r->faces, " · ") : "";
-  w.at(qr).hasImage = r != nullptr;
-  if (r) w.at(qr).picture = w.picture(std::string(kQrStemPrefix) + r->qrText());
-
-  const auto& h = t.history();
-  for (size_t i = 0; i < history.size(); ++i) {
-    const fair::Reveal* x = i < h.size() ? &h[h.size() - 1 - i] : nullptr;  // newest first
-    w.at(history[i]).label.text = x ? "Ván " + std::to_string(x->round) + ": " + animalsText(x->faces, " ") : "";
-  }
-  std::string n;
-  for (size_t a = 0; a < kAnimals.size(); ++a)
-    n += (n.empty() ? "" : " · ") + std::string(kAnimals[a].vietnamese) + " " + std::to_string(t.animalCounts()[a]);
-  w.at(counts).label.text = n + " (trong " + std::to_string(t.revealedRounds()) + " ván)";
+  refreshRevealed(t.lastRevealed());
+  refreshHistory(t);
 
   w.at(field).picture = w.picture(c->isOpen() ? "seed_field" : "seed_field_off");
   const std::string& p = t.playerSeed();
-  w.at(fieldText).label.text = editing        ? draft + "|"
-                               : !c->isOpen() ? "Mở bát để gõ hạt giống" + (p.empty() ? "" : " · «" + p + "»")
-                               : p.empty()    ? "Chạm để gõ hạt giống của bạn"
-                                              : "Hạt giống: «" + p + "» · chạm để đổi";
+  w.at(fieldText).label.text = editing       ? draft + "|"
+                               : !c->isOpen() ? (p.empty() ? words(Text::SeedFieldClosed, l)
+                                                          : texts::format(Text::SeedFieldClosedWithSeed, {p}, l))
+                               : p.empty()   ? words(Text::SeedFieldEmpty, l)
+                                             : texts::format(Text::SeedFieldSet, {p}, l);
+}
+
+void FairView::refreshRevealed(const fair::Reveal* r) {
+  World& w = world();
+  const texts::Language& l = *language;
+  const std::string seedHex = r ? fair::toHex(r->seed) : "";
+  const std::string round = r ? std::to_string(r->round) : "";
+  w.at(roundLine).label.text = !r            ? words(Text::NoRoundYet, l)
+                               : r->abandoned ? texts::format(Text::RevealedRoundAbandoned, {round}, l)
+                                              : texts::format(Text::RevealedRound, {round}, l);
+  w.at(seed[0]).label.text = seedHex.substr(0, std::min<size_t>(32, seedHex.size()));
+  w.at(seed[1]).label.text = seedHex.size() > 32 ? seedHex.substr(32) : "";
+  w.at(playerSeedLine).label.text = !r                    ? ""
+                                    : r->playerSeed.empty() ? words(Text::RevealedPlayerSeedEmpty, l)
+                                                            : texts::format(Text::RevealedPlayerSeed, {r->playerSeed}, l);
+  w.at(animalsLine).label.text = r ? animalsText(r->faces, Text::AnimalsBetween, l) : "";
+  w.at(qr).hasImage = r != nullptr;
+  if (r) w.at(qr).picture = w.picture(std::string(kQrStemPrefix) + r->qrText());
+}
+
+void FairView::refreshHistory(const fair::Table& t) {
+  World& w = world();
+  const texts::Language& l = *language;
+  const auto& h = t.history();
+  for (size_t i = 0; i < history.size(); ++i) {
+    const fair::Reveal* x = i < h.size() ? &h[h.size() - 1 - i] : nullptr;  // newest first
+    w.at(history[i]).label.text =
+        x ? texts::format(Text::HistoryLine, {std::to_string(x->round), animalsText(x->faces, Text::HistoryBetween, l)}, l)
+          : "";
+  }
+  std::string n;
+  for (size_t a = 0; a < kAnimals.size(); ++a) {
+    if (!n.empty()) n += texts::text(Text::AnimalCountsBetween, l);
+    n += texts::format(Text::AnimalCount, {texts::animalName(int(a), l), std::to_string(t.animalCounts()[a])}, l);
+  }
+  w.at(counts).label.text = texts::format(Text::AnimalCountsLine, {n, std::to_string(t.revealedRounds())}, l);
 }
 
 void FairView::fieldPressed() {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/texts/texts.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
 
@@ -40,6 +41,7 @@ class FairView final : public engine::Behaviour {
   // The save button and its line; null without a saver.
   engine::ObjectId saveBtn, saveLine;
   std::function<std::string(const std::string& tableCode)> saveJournal;
+  const texts::Language* language = &texts::kVietnamese;  // of every line on the view; never null
 
   // Editing the player seed: the field takes typed text while the bowl is
   // open and the view is up; Enter sets it, Escape drops it.
@@ -58,12 +60,18 @@ class FairView final : public engine::Behaviour {
   // The save button was pressed: saves through saveJournal and shows its
   // line until the view closes.
   void savePressed();
+
+ private:
+  void refreshRevealed(const fair::Reveal* r);  // the last opened round; null: none yet
+  void refreshHistory(const fair::Table& t);    // the last 10 rounds and the counts
 };
 
 // Builds the fair view of the scene's turn controller c, from `layer` up;
-// with saveJournal (SceneOptions::saveJournal), its save button.
+// with saveJournal (SceneOptions::saveJournal), its save button. Its words
+// are in `language`.
 void addFairView(engine::World& w, TurnCtrl& c, int layer,
-                 std::function<std::string(const std::string& tableCode)> saveJournal = {});
+                 std::function<std::string(const std::string& tableCode)> saveJournal = {},
+                 const texts::Language& language = texts::kVietnamese);
 
 // The fair view of the active scene while its player seed is being edited.
 FairView* editingFairView(engine::World& w);

@@ -1,10 +1,11 @@
 #include "app/scenes/result_panel.h"
 
-#include "dice_table/animals.h"
 
 namespace baucua::app {
 
-std::string ResultPanelCtrl::countsText(const std::array<int, 3>& animals) {
+using texts::Text;
+
+std::string ResultPanelCtrl::countsText(const std::array<int, 3>& animals, const texts::Language& language) {
   std::array<int, 6> count{};
   for (int a : animals) {
     if (a < 0 || a > 5) return {};
@@ -14,8 +15,8 @@ std::string ResultPanelCtrl::countsText(const std::array<int, 3>& animals) {
   // In the order the animals first appear in the row.
   for (int a : animals) {
     if (count[size_t(a)] == 0) continue;
-    if (!text.empty()) text += "  ·  ";
-    text += std::to_string(count[size_t(a)]) + " " + kAnimals[size_t(a)].vietnamese;
+    if (!text.empty()) text += texts::text(Text::ResultCountsBetween, language);
+    text += texts::format(Text::ResultCount, {std::to_string(count[size_t(a)]), texts::animalName(a, language)}, language);
     count[size_t(a)] = 0;
   }
   return text;
@@ -27,10 +28,10 @@ void ResultPanelCtrl::show(const std::array<int, 3>& animals) {
   engine::World& w = world();
   for (size_t i = 0; i < 3; ++i) {
     const int a = animals[i];
-    w.at(names[i]).label.text = a >= 0 && a < 6 ? kAnimals[size_t(a)].vietnamese : "";
+    w.at(names[i]).label.text = texts::animalName(a, *language);
   }
-  const std::string counts = countsText(animals);
-  w.at(title).label.text = counts.empty() ? "Mở bát để xem kết quả" : counts;
+  const std::string counts = countsText(animals, *language);
+  w.at(title).label.text = counts.empty() ? std::string(texts::text(Text::ResultPrompt, *language)) : counts;
 }
 
 }  // namespace baucua::app

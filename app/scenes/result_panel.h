@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "app/texts/texts.h"
 #include "engine/world.h"
 
 namespace baucua::app {
@@ -17,6 +18,7 @@ class ResultPanelCtrl final : public engine::Behaviour {
   // Set by the scene.
   std::array<engine::ObjectId, 3> names{};
   engine::ObjectId title;
+  const texts::Language* language = &texts::kVietnamese;  // never null
 
   const char* className() const override { return "ResultPanelCtrl"; }
   void start() override;
@@ -25,7 +27,8 @@ class ResultPanelCtrl final : public engine::Behaviour {
   void show(const std::array<int, 3>& animals);
 
   // "2 Cua · 1 Cá" for crab, fish, crab; empty when a cell shows no animal.
-  static std::string countsText(const std::array<int, 3>& animals);
+  static std::string countsText(const std::array<int, 3>& animals,
+                                const texts::Language& language = texts::kVietnamese);
 };
 
 }  // namespace baucua::app

@@ -1,14 +1,15 @@
-// Bau Cua app: the three scenes (which objects each holds, where they stand,
+// Bau Cua app: the scenes (which objects each holds, where they stand,
 // which pictures, sounds and controls they have), shared by every backend.
+// The scenes themselves are listed in app/scenes/scene_registry.h.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/texts/texts.h"
 #include "bet_board/kept_table.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
@@ -22,7 +23,6 @@ inline constexpr float kViewHeight = 19.2f;
 inline constexpr const char* kMenuScene = "MenuScene";
 inline constexpr const char* kScene2019 = "20192020";
 inline constexpr const char* kSceneGamePlay = "GamePlay";
-inline constexpr std::array<const char*, 3> kSceneNames{kMenuScene, kScene2019, kSceneGamePlay};
 
 // What differs between the platforms' scenes.
 struct SceneOptions {
@@ -35,9 +35,11 @@ struct SceneOptions {
   // shows: where it went, or what went wrong and what to do. None: the
   // check view has no save button.
   std::function<std::string(const std::string& tableCode)> saveJournal;
+  // The language of every text the players read; never null.
+  const texts::Language* language = &texts::kVietnamese;
 };
 
-// Registers "MenuScene", "20192020" and "GamePlay" and their clips. The
+// Registers every scene of the scene list and their clips. The
 // bet panel of "20192020" plays on `table` (without one, on a fresh table
 // kept nowhere) and tells each settlement to `settled`; the game tables
 // tell their fair rounds to `fair` (the journal).
@@ -46,8 +48,11 @@ void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nu
 
 bool isSceneName(std::string_view name);
 
-// The scene names for messages: "MenuScene", "20192020", "GamePlay".
+// The scene names for messages, in the order of the scene list:
+// "MenuScene", "20192020", "GamePlay".
 std::string quotedSceneNames();
+// The game tables' names for messages: "20192020" or "GamePlay".
+std::string quotedTableNames();
 
 // The file stem of every picture any scene shows (assets/STEM.svg), so a
 // backend can check and load them all before the first frame.

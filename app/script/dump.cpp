@@ -85,6 +85,8 @@ std::string dumpWorld(const engine::World& w) {
     for (const auto& b : o.behaviours) behaviours.push_back(b->className());
     json picture = nullptr;
     if (o.hasImage && !o.picture.isEmpty()) picture = std::string(w.pictureName(o.picture));
+    json text = nullptr;  // what the object's label says; null: it says nothing
+    if (!o.label.text.empty()) text = o.label.text;
     objects.push_back({{"id", handleNumber(id)},
                        {"name", o.name},
                        {"tag", o.tag},
@@ -93,6 +95,7 @@ std::string dumpWorld(const engine::World& w) {
                        {"scale", vec(o.scale)},
                        {"rotationZ", tidy(o.rotationZ)},
                        {"picture", picture},
+                       {"text", text},
                        {"shown", w.isShown(id)}});
   });
 

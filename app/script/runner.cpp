@@ -96,7 +96,8 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   FolderLock lock;  // held until the game below has written its last line
   if (!opt.stateDir.empty()) {
     if (const std::string why = lockStateDir(opt.stateDir, lock, setup.warnings); !why.empty()) return bad(why);
-    setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, tableWarnings(setup.warnings));
+    setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, tableWarnings(setup.warnings),
+                                                      texts::seatNames(*setup.scenes.language));
   }
   // The journal goes where it is asked for, or with the table.
   setup.journal = !opt.journal.empty() ? opt.journal

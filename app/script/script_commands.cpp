@@ -34,8 +34,7 @@ std::string seed(engine::World& w, const ScriptEvent& e) {
     if (!table) table = w.behaviour<TurnCtrl>(id);
   });
   if (!table)
-    return "a player seed needs a game table (scene \"" + std::string(kScene2019) + "\" or \"" + kSceneGamePlay +
-           "\"), not scene \"" + w.sceneName() + "\"";
+    return "a player seed needs a game table (scene " + quotedTableNames() + "), not scene \"" + w.sceneName() + "\"";
   const std::string why = table->setPlayerSeed(e.rest);
   return why == TurnCtrl::kSeedNeedsOpenBowl ? std::string() : why;
 }

@@ -26,7 +26,6 @@
 namespace baucua::app {
 namespace {
 
-constexpr const char* kTitle = "Bầu Cua Tôm Cá";
 constexpr double kScriptTail = 1.0;  // seconds after the last scripted press
 
 // The window's world keeps its debug log to itself: the log names each
@@ -118,7 +117,7 @@ bool Shell::keepState(GameSetup& setup, bool timed) {
   const bool journalThere = !dir.empty() && options_.run.journal.empty();
   if (tableThere || journalThere)
     if (const std::string why = lockStateDir(dir, lock_, setup.warnings); !why.empty()) return fail(why);
-  setup.table = keptTable(timed, dir);
+  setup.table = keptTable(timed, dir, *setup.scenes.language);
   setup.journal = !options_.run.journal.empty() ? options_.run.journal
                   : dir.empty()                 ? std::string(fair::kJournalFile)
                                                 : dir + "/" + fair::kJournalFile;
@@ -128,10 +127,11 @@ bool Shell::keepState(GameSetup& setup, bool timed) {
 // The table of --state-dir; without it, a person playing keeps theirs in
 // the user's folder for this program, while scripted and measured runs
 // keep none.
-std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string& dir) {
-  if (dir.empty() || (timed && options_.run.stateDir.empty())) return std::make_shared<bets::KeptTable>();
+std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string& dir, const texts::Language& language) {
+  if (dir.empty() || (timed && options_.run.stateDir.empty()))
+    return std::make_shared<bets::KeptTable>(texts::seatNames(language));
   return std::make_shared<bets::KeptTable>(
-      dir, tableWarnings([this](std::string_view line) { err_ << "baucua: " << line << "\n"; }));
+      dir, tableWarnings([this](std::string_view line) { err_ << "baucua: " << line << "\n"; }), texts::seatNames(language));
 }
 
 bool Shell::open() {
@@ -159,7 +159,7 @@ bool Shell::open() {
 
 bool Shell::openRenderer(const Assets& assets) {
   engine::sdl::WindowDef def;
-  def.title = kTitle;
+  def.title = texts::text(texts::Text::GameTitle).data();  // a string literal: ends in a NUL
   def.width = options_.width;
   def.height = options_.height;
   def.vsync = !bench_;

@@ -1,0 +1,79 @@
+// The menu: the title, a button to each table of the scene list, the
+// speaker and, where the program can end itself, the exit button.
+#include <string>
+#include <vector>
+
+#include "app/scenes/controls.h"
+#include "app/scenes/decorations.h"
+#include "app/scenes/scene_kit.h"
+#include "app/scenes/scene_registry.h"
+#include "app/scenes/table_kit.h"
+#include "menu/menu_ctrl.h"
+
+namespace baucua::app {
+namespace {
+
+using engine::ObjectId;
+using engine::World;
+
+// Walls, obstacles 0.5 smaller on every side than the title and the
+// buttons (measured to do best), four wanderers, lanterns and blossoms.
+void decorateMenu(World& w, const std::vector<ObjectId>& guarded) {
+  addViewWalls(w);
+  for (ObjectId id : guarded) addObstacle(w, {id}, -0.5f);
+  addWalker(w, "walkerCrab", "walk_crab", {-3.6f, 2.2f, 0});
+  addWalker(w, "walkerFish", "walk_fish", {3.7f, 1.4f, 0});
+  addWalker(w, "walkerGa", "walk_ga", {-3.4f, -7.4f, 0});
+  addWalker(w, "walkerCrab2", "walk_crab", {3.5f, -8.0f, 0});
+  addDecorPicture(w, "lanternLeft", "deco_lantern", {-4.3f, 8.3f, 0}, 1.2f, 1.65f);
+  addDecorPicture(w, "lanternRight", "deco_lantern", {4.3f, 8.3f, 0}, 1.2f, 1.65f);
+  addOrnament(w, "blossomLeft", "deco_blossom", {-4.3f, -8.5f, 0}, 1.6f, 0);
+  addOrnament(w, "blossomRight", "deco_blossom", {4.3f, -8.5f, 0}, 1.6f, 36);
+}
+
+// The wide buttons to the tables, 2 units apart from y = -0.6 down, in the
+// order of the scene list; each opens its table.
+void addTableButtons(World& w, MenuCtrl& m, const texts::Language& language, std::vector<ObjectId>& guarded) {
+  for (const SceneEntry& s : sceneList()) {
+    if (!s.menu.control) continue;
+    const float y = -0.6f - 2.0f * float(m.tables.size());
+    const ObjectId id = addImage(w, s.menu.object, s.menu.picture, {0, y, 0}, 5.6f, 1.6f, kUi);
+    // Clear of the icon on the left.
+    w.at(id).label = {std::string(texts::text(s.menu.words, language)), 0.6f, 0xfff3d6ff, true, 0.55f};
+    const size_t index = m.tables.size();
+    m.tables.push_back(s.name);
+    w.bind(id, s.menu.control, [&m, index] { m.openTable(index); });
+    control::bindKeys(w, s.menu.keys);
+    guarded.push_back(id);
+  }
+}
+
+}  // namespace
+
+void buildMenu(World& w, const SceneContext& context) {
+  const SceneOptions& options = context.options;
+  addImage(w, "background", "bg_menu", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
+  addBackgroundMusic(w);
+
+  const std::string title(texts::text(texts::Text::GameTitle, context.language()));
+  std::vector<ObjectId> guarded{label(w, "title", {0, 5.1f, 0}, 9.0f, 2.0f, {title, 0.86f, 0xffd54fff, true}, {})};
+
+  ObjectId self = w.create("MenuCtrl");
+  auto& m = w.add<MenuCtrl>(self);
+  m.soundOnSpr = w.picture("menu_sound_on");
+  m.soundOffSpr = w.picture("menu_sound_off");
+  addTableButtons(w, m, context.language(), guarded);
+
+  m.soundBtn = button(w, "soundBtn", "menu_sound_on", {options.exitButton ? -1.4f : 0.0f, -4.9f, 0}, 1.6f);
+  w.bind(m.soundBtn, control::kSound, [&m] { m.volClick(); });
+  guarded.push_back(m.soundBtn);
+  control::bindKeys(w, control::menuKeys());
+  if (options.exitButton) {
+    ObjectId exit = button(w, "exitBtn", "menu_exit", {1.4f, -4.9f, 0}, 1.6f);
+    w.bind(exit, control::kExit, [&m] { m.exitClick(); });
+    guarded.push_back(exit);
+  }
+  decorateMenu(w, guarded);
+}
+
+}  // namespace baucua::app

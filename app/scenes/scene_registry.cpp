@@ -1,0 +1,34 @@
+#include "app/scenes/scene_registry.h"
+
+namespace baucua::app {
+
+// The builders, one file each.
+void buildMenu(engine::World& w, const SceneContext& context);      // menu_scene.cpp
+void buildGame2019(engine::World& w, const SceneContext& context);  // table_2019.cpp
+void buildGamePlay(engine::World& w, const SceneContext& context);  // table_gameplay.cpp
+
+namespace {
+
+using engine::Key;
+
+constexpr control::KeyBinding kPlayKeys[] = {{Key::Enter, control::kPlay}, {Key::KeypadEnter, control::kPlay}};
+constexpr control::KeyBinding kFightKeys[] = {{Key::F, control::kFight}};
+
+const SceneEntry kScenes[] = {
+    {kMenuScene, buildMenu, false, {}},
+    {kScene2019, buildGame2019, true, {control::kPlay, "playBtn", "menu_play", texts::Text::MenuPlay, kPlayKeys}},
+    {kSceneGamePlay, buildGamePlay, true,
+     {control::kFight, "fightBtn", "menu_fight", texts::Text::MenuFight, kFightKeys}},
+};
+
+}  // namespace
+
+std::span<const SceneEntry> sceneList() { return kScenes; }
+
+const SceneEntry* findScene(std::string_view name) {
+  for (const SceneEntry& s : kScenes)
+    if (name == s.name) return &s;
+  return nullptr;
+}
+
+}  // namespace baucua::app

@@ -1,0 +1,56 @@
+// Bau Cua app: the one list of scenes. Each entry names a scene, builds it,
+// and says whether the menu has a button to it (its picture, words, control
+// and keys) and whether it is a game table. The menu, the command line,
+// scripts and tests walk this list; a new table is one entry here and its
+// builder file.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "app/scenes/controls.h"
+#include "app/scenes/scenes.h"
+#include "app/texts/texts.h"
+#include "bet_board/kept_table.h"
+#include "dice_table/turn_ctrl.h"
+#include "engine/world.h"
+
+namespace baucua::app {
+
+// What a builder may use besides the world: the table the bet board plays
+// on, where fair rounds and settlements go, the platform's options (and
+// the players' language in them).
+struct SceneContext {
+  std::shared_ptr<bets::KeptTable> table;  // never null
+  FairEvents fair;
+  std::function<void(const bets::Settlement&)> settled;
+  SceneOptions options;
+
+  const texts::Language& language() const { return *options.language; }
+};
+
+// The menu's button to a scene.
+struct MenuEntry {
+  const char* control = nullptr;  // null: the scene has no button in the menu
+  const char* object = nullptr;   // the button's object name ("playBtn")
+  const char* picture = nullptr;  // its asset stem
+  texts::Text words{};            // its words
+  std::span<const control::KeyBinding> keys;  // the menu's keys that press it
+};
+
+struct SceneEntry {
+  const char* name;  // "20192020"
+  void (*build)(engine::World& world, const SceneContext& context);
+  bool table;  // a game table: a turn controller, fair rounds, a player seed
+  MenuEntry menu;
+};
+
+// Every scene, the menu first; the menu's buttons in this order.
+std::span<const SceneEntry> sceneList();
+
+// The entry of a scene; null for a name no scene has.
+const SceneEntry* findScene(std::string_view name);
+
+}  // namespace baucua::app

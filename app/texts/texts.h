@@ -1,0 +1,124 @@
+// Bau Cua: every text the player reads, by key, in the language of a table
+// of texts (one file per language, vi.cpp the first). Texts with values in
+// them are format strings: "{0}", "{1}", ... stand for the arguments in
+// order. Command-line messages and logs are not player texts and stay in
+// the code that writes them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace baucua::texts {
+
+enum class Text : int {
+  // The menu and the window.
+  GameTitle,  // also the window's title
+  MenuPlay,   // the menu button to "20192020"
+  MenuFight,  // the menu button to "GamePlay"
+  // The tables.
+  ResultRowTitle,  // over the last result of "GamePlay"
+  ResultPrompt,    // the result panel before the first open
+  ResultCount,     // {0} dice show animal {1}
+  ResultCountsBetween,
+  AnimalBau,  // the six animals, in face order
+  AnimalCua,
+  AnimalTom,
+  AnimalCa,
+  AnimalGa,
+  AnimalNai,
+  // The bet board.
+  SeatName,  // the default name of seat {0} (1-based)
+  Undo,
+  ClearBets,
+  Rebet,
+  TopUp,
+  DealerLine,       // the dealer's total {0} of the latest open
+  NameBlank,        // a name kept empty or only spaces
+  NameTaken,        // name {0} belongs to another player
+  StakeShort,       // a stake of {1} above the balance {0}
+  StakeLocked,      // a stake while the bowl is closed
+  // The check view.
+  TableLine,         // table code {0}, round {1}
+  CheckTitle,
+  CommitmentTitle,
+  RevealedRound,           // round {0} opened
+  RevealedRoundAbandoned,  // round {0} drawn and never opened
+  NoRoundYet,
+  RevealedPlayerSeed,       // the player seed {0} of the round
+  RevealedPlayerSeedEmpty,
+  AnimalsBetween,    // between the animals of the revealed round
+  HistoryTitle,
+  HistoryLine,       // round {0}, animals {1}
+  HistoryBetween,    // between the animals of a history line
+  AnimalCount,       // animal {0} came up {1} times
+  AnimalCountsLine,  // the counts {0} over {1} opened rounds
+  AnimalCountsBetween,
+  SeedFieldClosed,          // the bowl is closed, no player seed
+  SeedFieldClosedWithSeed,  // the bowl is closed, player seed {0}
+  SeedFieldEmpty,
+  SeedFieldSet,  // player seed {0}
+  SeedWhy0,
+  SeedWhy1,
+  SaveJournal,
+  CheckClose,
+  // The lines a save of the journal leaves under its button.
+  SaveNoJournal,
+  SaveUnreadable,      // journal {0}, reason {1}
+  SaveNoFolder,        // no folder to save in
+  SaveNoFolderNamed,   // folder {0} is not a folder
+  SaveTooManyCopies,   // the reason when every numbered name is taken
+  SaveFailed,          // folder {0}, reason {1}
+  Saved,               // to file {0}
+  SaveNoDownloads,     // neither HOME nor XDG_DOWNLOAD_DIR is a folder
+  ShareOffered,        // file {0} in the share sheet
+  Downloaded,          // file {0} in the browser's downloads
+  DownloadRefused,
+  Count  // not a text: the number of keys
+};
+
+inline constexpr std::size_t kTextCount = std::size_t(Text::Count);
+
+// One entry of a language's table.
+struct Entry {
+  Text key;
+  std::string_view text;  // UTF-8
+};
+
+// The texts of one language, indexed by key.
+struct Language {
+  std::string_view code;  // "vi"
+  std::array<std::string_view, kTextCount> texts{};
+};
+
+// The table from its entries; a key without an entry has no text.
+constexpr Language makeLanguage(std::string_view code, std::initializer_list<Entry> entries) {
+  Language l{code, {}};
+  for (const Entry& e : entries) l.texts[std::size_t(e.key)] = e.text;
+  return l;
+}
+
+extern const Language kVietnamese;  // vi.cpp
+
+// The text of a key; a key the language lacks reads as in Vietnamese.
+std::string_view text(Text key, const Language& language = kVietnamese);
+
+// The text of a key with each "{N}" replaced by args[N]. A "{N}" with no
+// such argument stays as written, and any other brace is kept as it is.
+std::string format(Text key, std::initializer_list<std::string_view> args, const Language& language = kVietnamese);
+std::string formatText(std::string_view pattern, std::span<const std::string_view> args);
+
+// The name of animal 0..5 (face order); "" outside that range.
+std::string_view animalName(int animal, const Language& language = kVietnamese);
+
+// SeatName for seat n (1-based): the default name of a player there; and
+// the same as a function for the board (bets::SeatName), which refers to
+// `language` (a table of static storage, like kVietnamese).
+std::string seatName(int n, const Language& language = kVietnamese);
+std::function<std::string(int n)> seatNames(const Language& language = kVietnamese);
+
+}  // namespace baucua::texts
