@@ -27,9 +27,27 @@ void checkStored(const Player& p, int i) {
       if (!isAnimal(s.animal)) throw std::invalid_argument(who + " has a stake on an unknown animal");
       if (!isChip(s.amount)) throw std::invalid_argument(who + " has a stake of " + std::to_string(s.amount) + " chips");
     }
+  if (!mostChipsAfterWin(p))
+    throw std::invalid_argument(who + "'s stakes could win a balance past " + std::to_string(kMaxChips) + " chips");
+}
+
+// The player as they would be with one more stake of amount on the table.
+Player withStake(const Player& p, const Stake& s) {
+  Player q = p;
+  q.balance -= s.amount;
+  q.stakes.push_back(s);
+  return q;
 }
 
 }  // namespace
+
+std::optional<Chips> mostChipsAfterWin(const Player& p) {
+  std::optional<Chips> staked = 0;
+  for (const Stake& s : p.stakes)
+    if (staked) staked = addChips(*staked, s.amount);
+  const auto won = staked ? mulChips(*staked, 4) : std::nullopt;
+  return won ? addChips(p.balance, *won) : std::nullopt;
+}
 
 Board::Board() { players_.push_back(seated(defaultName(1), kSeatColours[0])); }
 
@@ -135,6 +153,7 @@ Change Board::stake(int player, int animal, Chips amount) {
   if (!isChip(amount)) return Change::NotAChip;
   Player& p = players_[size_t(player)];
   if (amount > p.balance) return Change::ShortBalance;
+  if (!mostChipsAfterWin(withStake(p, {animal, amount}))) return Change::OverLimit;
   p.balance -= amount;
   p.stakes.push_back({animal, amount});
   return Change::Done;
@@ -166,7 +185,7 @@ Change Board::rebet() {
   for (Player& p : players_) {
     if (!p.stakes.empty()) continue;
     for (const Stake& s : p.lastRound) {
-      if (s.amount > p.balance) continue;
+      if (s.amount > p.balance || !mostChipsAfterWin(withStake(p, s))) continue;
       p.balance -= s.amount;
       p.stakes.push_back(s);
       placed = true;

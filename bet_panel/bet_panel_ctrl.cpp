@@ -148,7 +148,7 @@ void BetPanelCtrl::chipPressed(int index) {
 void BetPanelCtrl::cellPressed(int animal) {
   Board& b = table_->board();
   const Change c = b.stakeSelected(animal);
-  if (c == Change::ShortBalance || c == Change::Locked) {
+  if (c == Change::ShortBalance || c == Change::OverLimit || c == Change::Locked) {
     const auto* at = std::find(bets::kChips.begin(), bets::kChips.end(), b.chip());
     refuse(view.chips[size_t(at - bets::kChips.begin())]);
   }
