@@ -1,5 +1,5 @@
 // The desktop port: the command line, and the window looped by the clock.
-// `baucua verify FILE` checks a journal; `--headless` runs the scenes with
+// `baucua verify FILE...` checks a journal; `--headless` runs the scenes with
 // no window (app/script/runner.h); otherwise the game opens a window over
 // SDL2 and saves journals into the Downloads folder.
 #include <SDL.h>
@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "app/script/options.h"
 #include "app/script/runner.h"
 #include "app/shell/shell.h"
+#include "bet_board/round_json.h"
 #include "engine/sdl/process_clock.h"
 #include "engine/sdl/raster_worker.h"
 #include "fair/verify.h"
@@ -64,8 +66,12 @@ int main(int argc, char** argv) {
   engine::sdl::processMilliseconds();
   using namespace baucua::app;
   if (argc >= 2 && std::string(argv[1]) == "verify") {
-    if (argc == 3) return baucua::fair::verifyJournal(argv[2], std::cout, std::cerr);
-    std::cerr << "baucua: verify takes one journal file: baucua verify FILE\n";
+    if (argc >= 3) {
+      const std::vector<std::filesystem::path> files(argv + 2, argv + argc);
+      const baucua::fair::ExtraCheck checks[] = {baucua::bets::checkRoundStakes};
+      return baucua::fair::verifyJournals(files, checks, std::cout, std::cerr);
+    }
+    std::cerr << "baucua: verify takes journal files, oldest first: baucua verify FILE...\n";
     return 2;
   }
   const Options o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
