@@ -42,11 +42,19 @@ Player withStake(const Player& p, const Stake& s) {
 }  // namespace
 
 std::optional<Chips> mostChipsAfterWin(const Player& p) {
-  std::optional<Chips> staked = 0;
-  for (const Stake& s : p.stakes)
-    if (staked) staked = addChips(*staked, s.amount);
-  const auto won = staked ? mulChips(*staked, 4) : std::nullopt;
-  return won ? addChips(p.balance, *won) : std::nullopt;
+  Chips most = p.balance;
+  for (int f = 0; f < kAnimalCount * kAnimalCount * kAnimalCount; ++f) {
+    const Faces faces{f / 36, f / 6 % 6, f % 6};
+    std::optional<Chips> after = p.balance;
+    for (const Stake& s : p.stakes) {
+      const int m = matches(s.animal, faces);
+      const auto back = mulChips(s.amount, m == 0 ? 0 : 1 + m);
+      after = after && back ? addChips(*after, *back) : std::nullopt;
+    }
+    if (!after) return std::nullopt;
+    most = std::max(most, *after);
+  }
+  return most;
 }
 
 Board::Board() { players_.push_back(seated(defaultName(1), kSeatColours[0])); }

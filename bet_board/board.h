@@ -32,9 +32,9 @@ enum class Change {
   NotEmpty,       // a top-up needs a balance of 0
 };
 
-// The most chips the player can hold after the open: the balance plus four
-// times the stakes on the table (all three dice on one animal pays 4x at
-// most); nullopt when that passes kMaxChips. A stake that would make it
+// The most chips the player can hold after the open, over every outcome of
+// the three dice: the balance plus what the stakes on the table pay back;
+// nullopt when some outcome passes kMaxChips. A stake that would make it
 // nullopt is refused, so no settlement leaves a balance the loader refuses.
 std::optional<Chips> mostChipsAfterWin(const Player& p);
 

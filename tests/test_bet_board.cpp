@@ -208,42 +208,34 @@ TEST(Board, RefusedStakesChangeNothing) {
 }
 
 // No win may leave a balance that the table's loader refuses: a stake is
-// refused when all three dice on its animal would pay past kMaxChips.
+// refused when some outcome of the dice would pay the balance past
+// kMaxChips.
 TEST(Board, RefusesAStakeWhoseWinCouldPassTheChipLimit) {
-  auto rich = [](Chips balance) {
-    Player p;
-    p.name = "An";
-    p.balance = balance;
-    return Board::restore({p}, 0);
-  };
-  // balance - x + 4 * x = balance + 3x: 100 is the largest chip.
-  Board edge = rich(kMaxChips - 300);
-  EXPECT_EQ(edge.stake(0, kBau, 100), Change::Done) << "a win reaches exactly the limit";
-  EXPECT_EQ(edge.stake(0, kCua, 10), Change::OverLimit);
-  EXPECT_EQ(edge.players()[0].stakes.size(), 1u);
-  edge.lock();
-  edge.settle({kBau, kBau, kBau});
-  EXPECT_EQ(edge.players()[0].balance, kMaxChips);
-  EXPECT_EQ(Board::restore(edge.players(), 0).players()[0].balance, kMaxChips) << "the loader takes the win back";
-
-  Board past = rich(kMaxChips - 299);
-  const auto before = snapshot(past);
-  EXPECT_EQ(past.stake(0, kBau, 100), Change::OverLimit);
-  EXPECT_EQ(snapshot(past), before);
-  EXPECT_EQ(past.stake(0, kBau, 10), Change::Done);
-
-  // Rebet skips what could win past the limit, as it skips what the
-  // balance does not cover.
   Player p;
   p.name = "An";
   p.balance = kMaxChips - 300;
-  p.lastRound = {{kBau, 100}, {kCua, 10}};
+  // Three gourds pay 4 x 100 back for a stake of 100 on the gourd.
+  Board edge = Board::restore({p}, 0);
+  EXPECT_EQ(edge.stake(0, kBau, 100), Change::Done) << "a win reaches exactly the limit";
+  const auto before = snapshot(edge);
+  EXPECT_EQ(edge.stake(0, kBau, 10), Change::OverLimit) << "three gourds would pay 30 past it";
+  EXPECT_EQ(snapshot(edge), before);
+  EXPECT_EQ(edge.stake(0, kCua, 10), Change::Done) << "no outcome pays both stakes four times";
+  edge.lock();
+  edge.settle({kBau, kBau, kBau});
+  EXPECT_EQ(edge.players()[0].balance, kMaxChips - 10);
+  EXPECT_EQ(Board::restore(edge.players(), 0).players()[0].balance, kMaxChips - 10) << "the loader takes the win";
+
+  // Rebet skips what could win past the limit, as it skips what the
+  // balance does not cover.
+  p.lastRound = {{kBau, 100}, {kBau, 10}, {kCua, 10}};
   Board again = Board::restore({p}, 0);
   EXPECT_EQ(again.rebet(), Change::Done);
-  EXPECT_EQ(again.players()[0].stakes, (std::vector<Stake>{{kBau, 100}}));
+  EXPECT_EQ(again.players()[0].stakes, (std::vector<Stake>{{kBau, 100}, {kCua, 10}}));
 
   // A table whose stakes could win past the limit is not one the game makes.
-  p.stakes = {{kBau, 100}, {kCua, 10}};
+  p.lastRound.clear();
+  p.stakes = {{kBau, 100}, {kBau, 10}};
   p.balance = kMaxChips - 440;
   EXPECT_NO_THROW(Board::restore({p}, 0));
   p.balance = kMaxChips - 439;
