@@ -371,7 +371,8 @@ def parse_line(raw):
     if raw.startswith(b"\xef\xbb\xbf"):
         raise FormatError("not a journal line: it starts with a byte-order mark")
     depth = 0
-    for c in re.sub(rb"[^\[\]{}]", b"", STRING.sub(b"", raw)):
+    outside = STRING.sub(b"", raw).split(b'"', 1)[0]  # a string never closed runs to the end
+    for c in re.sub(rb"[^\[\]{}]", b"", outside):
         depth += 1 if c in b"[{" else -1
         if depth > MAX_DEPTH:
             raise FormatError(f"not a journal line: it is nested deeper than {MAX_DEPTH} levels")
