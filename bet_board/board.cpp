@@ -27,9 +27,35 @@ void checkStored(const Player& p, int i) {
       if (!isAnimal(s.animal)) throw std::invalid_argument(who + " has a stake on an unknown animal");
       if (!isChip(s.amount)) throw std::invalid_argument(who + " has a stake of " + std::to_string(s.amount) + " chips");
     }
+  if (!mostChipsAfterWin(p))
+    throw std::invalid_argument(who + "'s stakes could win a balance past " + std::to_string(kMaxChips) + " chips");
+}
+
+// The player as they would be with one more stake of amount on the table.
+Player withStake(const Player& p, const Stake& s) {
+  Player q = p;
+  q.balance -= s.amount;
+  q.stakes.push_back(s);
+  return q;
 }
 
 }  // namespace
+
+std::optional<Chips> mostChipsAfterWin(const Player& p) {
+  Chips most = p.balance;
+  for (int f = 0; f < kAnimalCount * kAnimalCount * kAnimalCount; ++f) {
+    const Faces faces{f / 36, f / 6 % 6, f % 6};
+    std::optional<Chips> after = p.balance;
+    for (const Stake& s : p.stakes) {
+      const int m = matches(s.animal, faces);
+      const auto back = mulChips(s.amount, m == 0 ? 0 : 1 + m);
+      after = after && back ? addChips(*after, *back) : std::nullopt;
+    }
+    if (!after) return std::nullopt;
+    most = std::max(most, *after);
+  }
+  return most;
+}
 
 Board::Board(SeatName seatName) : seatName_(std::move(seatName)) {
   players_.push_back(seated(this->seatName(1), kSeatColours[0]));
@@ -142,6 +168,7 @@ Change Board::stake(int player, int animal, Chips amount) {
   if (!isChip(amount)) return Change::NotAChip;
   Player& p = players_[size_t(player)];
   if (amount > p.balance) return Change::ShortBalance;
+  if (!mostChipsAfterWin(withStake(p, {animal, amount}))) return Change::OverLimit;
   p.balance -= amount;
   p.stakes.push_back({animal, amount});
   return Change::Done;
@@ -173,7 +200,7 @@ Change Board::rebet() {
   for (Player& p : players_) {
     if (!p.stakes.empty()) continue;
     for (const Stake& s : p.lastRound) {
-      if (s.amount > p.balance) continue;
+      if (s.amount > p.balance || !mostChipsAfterWin(withStake(p, s))) continue;
       p.balance -= s.amount;
       p.stakes.push_back(s);
       placed = true;

@@ -21,6 +21,7 @@ enum class Change {
   Done,
   Locked,         // the bowl is closed over the stakes: none can move
   ShortBalance,   // the stake is larger than the player's balance
+  OverLimit,      // a win of the stakes could take the balance past kMaxChips
   NotAChip,       // the amount is not one of kChips
   NoSuchAnimal,   // not 0..5
   NoSuchPlayer,   // not 0..playerCount()-1
@@ -31,6 +32,12 @@ enum class Change {
   NotEmpty,       // a top-up needs a balance of 0
 };
 
+// The most chips the player can hold after the open, over every outcome of
+// the three dice: the balance plus what the stakes on the table pay back;
+// nullopt when some outcome passes kMaxChips. A stake that would make it
+// nullopt is refused, so no settlement leaves a balance the loader refuses.
+std::optional<Chips> mostChipsAfterWin(const Player& p);
+
 class Board {
  public:
   // One player, named seatName(1), kStartBalance chips, open for stakes.
@@ -39,7 +46,8 @@ class Board {
 
   // A table read back from storage: 1..kMaxPlayers players with valid,
   // distinct names, balances 0..kMaxBalance, topUps >= 0, stakes of chip
-  // values on animals 0..5, current in range. Throws std::invalid_argument
+  // values on animals 0..5 that no win can take past kMaxChips (see
+  // mostChipsAfterWin), current in range. Throws std::invalid_argument
   // naming the first value that breaks these rules.
   static Board restore(std::vector<Player> players, int current, SeatName seatName);
 
@@ -71,7 +79,8 @@ class Board {
   Change undo(int player);           // the player's latest stake back
   Change clear(int player);          // all of the player's stakes back
   // Every player without stakes on the table places last round's stakes
-  // again, in order, each one only if the balance still covers it.
+  // again, in order, each one only if the balance still covers it and no
+  // win could take the balance past kMaxChips.
   Change rebet();
 
   // ---- The bowl

@@ -15,7 +15,7 @@ namespace baucua::bets {
 inline constexpr int kMaxPlayers = 6;
 inline constexpr Chips kStartBalance = 1000;
 // Balances above this are not a table this game could have produced.
-inline constexpr Chips kMaxBalance = 1'000'000'000'000;
+inline constexpr Chips kMaxBalance = kMaxChips;
 inline constexpr std::array<Chips, 4> kChips{10, 20, 50, 100};
 inline constexpr int kMaxNameLength = 24;  // Unicode code points
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -13,6 +14,17 @@ namespace baucua::bets {
 
 using Chips = std::int64_t;
 
+// The one limit for chips: no balance, stake, stake total or payout of a
+// table goes past it. The board refuses a stake that could win a balance
+// past it, the table loader refuses a table beyond it, and both journal
+// checkers refuse a journal beyond it.
+inline constexpr Chips kMaxChips = 1'000'000'000'000;
+
+// a + b and a * b when the result lies within -kMaxChips..kMaxChips;
+// nullopt otherwise (never an overflow, whatever the operands).
+std::optional<Chips> addChips(Chips a, Chips b);
+std::optional<Chips> mulChips(Chips a, Chips b);
+
 // One stake on the table: amount chips (> 0) on an animal (0..5).
 struct Stake {
   int animal = 0;
@@ -20,12 +32,14 @@ struct Stake {
   friend bool operator==(const Stake&, const Stake&) = default;
 };
 
-// What the open hands back for a stake of x on an animal showing on m dice:
-// x + m*x when m >= 1, 0 when m == 0 (the stake is lost).
+// What the open hands back for a stake of x (1..kMaxChips) on an animal
+// showing on m dice: x + m*x when m >= 1, 0 when m == 0 (the stake is lost).
 Chips payBack(const Stake& stake, const Faces& faces);
 
 // A player's gain (> 0) or loss (< 0) over their stakes: the sum of
-// payBack - amount.
+// payBack - amount. Throws std::invalid_argument when an amount is not
+// 1..kMaxChips, the amounts add up to more than kMaxChips, or the gain
+// passes kMaxChips.
 Chips netGain(std::span<const Stake> stakes, const Faces& faces);
 
 // One player's stakes at the open, in the order they were placed.
@@ -52,7 +66,8 @@ struct Settlement {
 
 // Settles every player's stakes against the faces, players in the given
 // order. Throws std::invalid_argument when a face or an animal is outside
-// 0..5 or an amount is not positive.
+// 0..5, or when netGain refuses a player's stakes (the message names the
+// player).
 Settlement settle(std::span<const PlayerStakes> players, const Faces& faces);
 
 }  // namespace baucua::bets

@@ -158,21 +158,23 @@ void BetPanelCtrl::chipPressed(int index) {
 void BetPanelCtrl::cellPressed(int animal) {
   Board& b = table_->board();
   const Change c = b.stakeSelected(animal);
-  if (c == Change::ShortBalance || c == Change::Locked) {
+  if (c == Change::ShortBalance || c == Change::OverLimit || c == Change::Locked) {
     const auto* at = std::find(bets::kChips.begin(), bets::kChips.end(), b.chip());
     refuse(view.chips[size_t(at - bets::kChips.begin())]);
   }
   staked(c, b.current(), b.chip());
 }
 
-// A stake above the balance or under the closed bowl says why under the
-// board; any other outcome is as changed().
+// A stake above the balance, under the closed bowl or past the chip limit
+// says why under the board; any other outcome is as changed().
 Change BetPanelCtrl::staked(Change c, int player, bets::Chips amount) {
   if (c == Change::ShortBalance)
     note_ = texts::format(Text::StakeShort,
                           {chipsText(board().players()[size_t(player)].balance), chipsText(amount)}, *language_);
   else if (c == Change::Locked)
     note_ = texts::text(Text::StakeLocked, *language_);
+  else if (c == Change::OverLimit)
+    note_ = texts::text(Text::StakeOverLimit, *language_);
   return changed(c, false);
 }
 

@@ -40,26 +40,30 @@ class Fd {
   int fd_;
 };
 
+// The descriptor of path when it is a regular file, else -1 with why set;
+// st is its status.
+int openRegular(const std::string& path, struct stat& st, std::string& why) {
+  // O_NONBLOCK: opening a FIFO without a writer returns at once instead of
+  // waiting for one; the type check below then refuses it.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
+  if (::fstat(fd, &st) != 0) why = std::strerror(errno);
+  else if (!S_ISREG(st.st_mode)) why = std::string("not a regular file (") + kind(st.st_mode) + ")";
+  else return fd;
+  ::close(fd);
+  return -1;
+}
+
 }  // namespace
 
 bool readRegularFile(const std::string& path, size_t maxBytes, std::string& out, std::string& why) {
   out.clear();
-  // O_NONBLOCK: opening a FIFO without a writer returns at once instead of
-  // waiting for one; the type check below then refuses it.
-  const Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (fd.get() < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
   struct stat st {};
-  if (::fstat(fd.get(), &st) != 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    why = std::string("not a regular file (") + kind(st.st_mode) + ")";
-    return false;
-  }
+  const Fd fd(openRegular(path, st, why));
+  if (fd.get() < 0) return false;
   if (st.st_size < 0 || size_t(st.st_size) > maxBytes) {
     why = "larger than " + size(maxBytes);
     return false;
@@ -88,6 +92,54 @@ bool readRegularFile(const std::string& path, size_t maxBytes, std::string& out,
   data.resize(have);
   out = std::move(data);
   return true;
+}
+
+LineReader::LineReader(const std::string& path, size_t maxLine) : maxLine_(maxLine) {
+  struct stat st {};
+  fd_ = openRegular(path, st, why_);
+}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+// Reads more of the file onto the buffer; false at its end or on an error.
+bool LineReader::fill() {
+  if (start_ > 0) {
+    buffer_.erase(0, start_);
+    start_ = 0;
+  }
+  constexpr size_t kChunk = 64 * 1024;
+  const size_t have = buffer_.size();
+  buffer_.resize(have + kChunk);
+  ssize_t n;
+  do n = ::read(fd_, buffer_.data() + have, kChunk);
+  while (n < 0 && errno == EINTR);
+  buffer_.resize(have + size_t(std::max<ssize_t>(n, 0)));
+  if (n < 0) why_ = std::strerror(errno);
+  if (n <= 0) eof_ = true;
+  return n > 0;
+}
+
+LineReader::Got LineReader::next(std::string& line) {
+  line.clear();
+  if (fd_ < 0) return Got::Failed;
+  for (size_t seen = 0;;) {  // bytes past start_ known to hold no newline
+    const size_t nl = buffer_.find('\n', start_ + seen);
+    if (nl != std::string::npos && nl - start_ <= maxLine_) {
+      line.assign(buffer_, start_, nl - start_);
+      start_ = nl + 1;
+      return Got::Line;
+    }
+    if (nl != std::string::npos || buffer_.size() - start_ > maxLine_) return Got::TooLong;
+    seen = buffer_.size() - start_;
+    if (!eof_ && fill()) continue;
+    if (!why_.empty()) return Got::Failed;
+    if (seen == 0) return Got::End;
+    line.assign(buffer_, start_, seen);
+    start_ = buffer_.size();
+    return Got::Last;
+  }
 }
 
 }  // namespace engine

@@ -21,4 +21,11 @@ std::string toBase64Url(std::string_view bytes);
 // nothing above U+10FFFF.
 bool isUtf8(std::string_view text);
 
+// Text from outside made safe to print on a terminal, one line: a
+// backslash as \\, controls (C0, DEL, C1, line separators, bidirectional
+// controls) as \uXXXX, bytes that are not UTF-8 as \xNN; after `limit`
+// characters the rest is left out and "..." ends it. tools/check_dice.py
+// shows text the same way.
+std::string shownText(std::string_view text, size_t limit = 400);
+
 }  // namespace baucua::fair

@@ -1,32 +1,37 @@
 #include "fair/verify.h"
 
-#include <fstream>
-#include <nlohmann/json.hpp>
+#include <cstdint>
+#include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "bet_board/round_json.h"
+#include "engine/read_file.h"
+#include "fair/chain.h"
 #include "fair/encoding.h"
-#include "fair/round.h"
 
 namespace baucua::fair {
 namespace {
 
 using nlohmann::json;
 
+// A line that is not a journal line (exit status 2).
 struct FormatError {
-  int line;
   std::string what;
 };
 
+// A whole number that fits in 64-bit signed (nlohmann keeps 2^63..2^64-1
+// as unsigned, which would read back negative).
+bool isWhole(const json& v) {
+  return v.is_number_integer() && (!v.is_number_unsigned() || v.get<std::uint64_t>() <= std::uint64_t(INT64_MAX));
+}
+
 class Fields {
  public:
-  Fields(const json& j, int line) : j_(j), line_(line) {}
+  explicit Fields(const json& j) : j_(j) {}
 
   const json& get(const char* name) const {
-    if (!j_.contains(name)) throw FormatError{line_, std::string("missing field \"") + name + "\""};
+    if (!j_.contains(name)) throw FormatError{std::string("missing field \"") + name + "\""};
     return j_[name];
   }
   std::string text(const char* name) const {
@@ -34,10 +39,10 @@ class Fields {
     if (!v.is_string()) bad(name, "a string");
     return v.get<std::string>();
   }
-  long whole(const char* name) const {
+  std::int64_t whole(const char* name) const {
     const json& v = get(name);
-    if (!v.is_number_integer()) bad(name, "a whole number");
-    return v.get<long>();
+    if (!isWhole(v)) bad(name, "a whole number");
+    return v.get<std::int64_t>();
   }
   Digest hex(const char* name) const {
     const auto d = parseHex(text(name));
@@ -49,8 +54,8 @@ class Fields {
     if (!v.is_array() || v.size() != 3) bad("faces", "a list of 3 whole numbers");
     Faces f{};
     for (size_t i = 0; i < 3; ++i) {
-      if (!v[i].is_number_integer()) bad("faces", "a list of 3 whole numbers");
-      const long x = v[i].get<long>();
+      if (!isWhole(v[i])) bad("faces", "a list of 3 whole numbers");
+      const std::int64_t x = v[i].get<std::int64_t>();
       f[i] = x < 0 || x > 5 ? -1 : int(x);  // -1: no face, so it cannot follow
     }
     return f;
@@ -72,11 +77,10 @@ class Fields {
   }
 
  private:
-  [[noreturn]] void bad(const char* name, const char* what) const {
-    throw FormatError{line_, std::string("field \"") + name + "\" must be " + what};
+  [[noreturn]] static void bad(const char* name, const char* what) {
+    throw FormatError{std::string("field \"") + name + "\" must be " + what};
   }
   const json& j_;
-  int line_;
 };
 
 std::string facesText(const Faces& f) {
@@ -85,37 +89,30 @@ std::string facesText(const Faces& f) {
 
 std::string animalsText(const std::vector<std::string>& a) { return a[0] + " " + a[1] + " " + a[2]; }
 
-// Checks of the optional members a round line may carry beyond the outcome,
-// against the faces that follow from the chain: the stakes of a bet board
-// ("bets") and what they paid ("payouts"), which come together. Each
-// problem found is appended to problems.
-void checkRoundExtras(const json& line, const Faces& faces, std::vector<std::string>& problems) {
-  const bool bets = line.contains("bets"), payouts = line.contains("payouts");
-  if (!bets && !payouts) return;
-  if (bets != payouts) {
-    problems.push_back(std::string("it has \"") + (bets ? "bets" : "payouts") + "\" without \"" +
-                       (bets ? "payouts" : "bets") + "\"");
-    return;
-  }
-  if (const std::string why = bets::checkPayouts(line["bets"], faces, line["payouts"]); !why.empty())
-    problems.push_back("its payouts do not follow from its bets and faces: " + why);
+std::string roundsText(long n) { return std::to_string(n) + (n == 1 ? " round" : " rounds"); }
+
+// "line 7", or "journal.1.jsonl: line 7" when several files are read.
+std::string placeText(const std::string& file, int line) {
+  return (file.empty() ? "" : file + ": ") + "line " + std::to_string(line);
 }
 
 class Verifier {
  public:
-  // Bounds the hashing a forged table line can ask for.
-  static constexpr long kMaxLength = 1'000'000;
+  Verifier(std::span<const ExtraCheck> checks, std::ostream& out, std::ostream& err)
+      : checks_(checks), out_(out), err_(err) {}
 
-  Verifier(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
+  // Where the next line is, for the messages: the file ("" when only one
+  // is read) and the line number in it.
+  void at(const std::string& file, int line) { file_ = file, line_ = line; }
 
-  void line(const json& j, int n) {
-    if (!j.is_object()) throw FormatError{n, "not a journal line: a JSON object is needed"};
-    const Fields f(j, n);
-    if (f.whole("v") != 1) throw FormatError{n, "field \"v\" must be 1, the only journal version"};
+  void line(const json& j) {
+    if (!j.is_object()) throw FormatError{"not a journal line: a JSON object is needed"};
+    const Fields f(j);
+    if (f.whole("v") != 1) throw FormatError{"field \"v\" must be 1, the only journal version"};
     const std::string event = f.text("event");
     if (event == "table") return table(f);
-    if (event == "round") return round(j, f, n);
-    throw FormatError{n, "field \"event\" must be \"table\" or \"round\", not \"" + event + "\""};
+    if (event == "round") return round(j, f);
+    throw FormatError{"field \"event\" must be \"table\" or \"round\", not \"" + event + "\""};
   }
 
   int finish() {
@@ -123,38 +120,47 @@ class Verifier {
     return problems_ ? 1 : 0;
   }
 
+  // One line on err, journal text made safe for a terminal.
+  void say(const std::string& text) { err_ << shownText("baucua: " + text, 1000) << "\n"; }
+
  private:
   struct Open {
     std::string code;
     Digest commitment;
-    long length;
-    long next = 1;                 // the round number due
-    std::optional<Digest> prev;    // the seed of round next - 1 when it is on the chain
+    std::int64_t next = 1;       // the round number due
+    std::optional<Digest> prev;  // the seed of round next - 1 when it is on the chain
     int verified = 0, failed = 0;
   };
 
   void table(const Fields& f) {
     f.text("time"), f.text("scene");
     const Digest c = f.hex("commitment");
-    const long length = f.whole("length");
-    if (length < 1 || length > kMaxLength) throw FormatError{0, "field \"length\" must be 1.." + std::to_string(kMaxLength)};
+    if (f.whole("length") != Chain::kLength)
+      throw FormatError{"field \"length\" must be " + std::to_string(Chain::kLength) + ", the length of every chain"};
     closeTable();
-    table_ = Open{tableCode(toHex(c)), c, length, 1, c, 0, 0};
+    table_ = Open{tableCode(toHex(c)), c, 1, c, 0, 0};
+    const std::string here = placeText(file_, line_);
+    const auto [seen, isNew] = commitments_.emplace(c, here);
+    if (!isNew) {
+      say(here + ": table " + table_->code + ": its commitment is that of the table at " + seen->second +
+          "; a chain serves one table only");
+      ++problems_;
+    }
   }
 
-  void round(const json& j, const Fields& f, int n) {
+  void round(const json& j, const Fields& f) {
     f.text("time");
-    const long k = f.whole("round");
+    const std::int64_t k = f.whole("round");
     const Digest seed = f.hex("seed");
     const std::string p = f.text("player_seed");
     const Faces faces = f.faces();
     const std::vector<std::string> animals = f.animals();
     f.flag("abandoned");
-    if (!table_) return report(n, k, {"comes before any table line, so no commitment fixes it"});
+    if (!table_) return report(k, {"comes before any table line, so no commitment fixes it"});
 
     std::vector<std::string> problems;
-    const bool inRange = k >= 1 && k <= table_->length;
-    if (!inRange) problems.push_back("the round number is outside 1.." + std::to_string(table_->length));
+    const bool inRange = k >= 1 && k <= Chain::kLength;
+    if (!inRange) problems.push_back("the round number is outside 1.." + std::to_string(Chain::kLength));
     if (k > table_->next)
       problems.push_back((k - 1 == table_->next ? "round " + std::to_string(table_->next) + " is missing"
                                                 : "rounds " + std::to_string(table_->next) + ".." +
@@ -162,22 +168,33 @@ class Verifier {
                          " (a gap)");
     if (k < table_->next)
       problems.push_back("round " + std::to_string(table_->next) + " was due; this round number repeats or goes back");
-    bool onChain = false;
-    if (inRange) {
-      // Linked to the seed revealed before it means on the chain; hashing k
-      // times is needed only when there is no such seed to link to.
-      const bool linked = k == table_->next && table_->prev && sha256(seed) == *table_->prev;
-      onChain = linked || hashTimes(seed, int(k)) == table_->commitment;
-      if (!onChain)
-        problems.push_back(k == 1 ? "the SHA-256 of its seed is not the table's commitment"
-                                  : "its seed hashed " + std::to_string(k) +
-                                        " times does not give the table's commitment" +
-                                        (k == table_->next && table_->prev ? ", nor once the seed of round " +
-                                                                                 std::to_string(k - 1)
-                                                                           : std::string()));
-    }
+    if (!inRange) return report(k, problems);  // no chain to check it against
+    const bool onChain = checkChain(seed, int(k), problems);
+    const Faces due = checkOutcome(seed, p, int(k), faces, animals, problems);
+    for (const ExtraCheck& check : checks_) check(j, due, problems);
+    table_->next = k + 1;
+    table_->prev = onChain ? std::optional<Digest>(seed) : std::nullopt;
+    report(k, problems);
+  }
 
-    const Faces due = deriveFaces(seed, p, int(k));
+  // Whether the seed of round k (1..length) is on the table's chain; when
+  // it is not, says so in problems.
+  bool checkChain(const Digest& seed, int k, std::vector<std::string>& problems) const {
+    // Linked to the seed revealed before it means on the chain; hashing k
+    // times is needed only when there is no such seed to link to.
+    const bool linkable = k == table_->next && table_->prev;
+    if ((linkable && sha256(seed) == *table_->prev) || hashTimes(seed, k) == table_->commitment) return true;
+    problems.push_back(k == 1 ? "the SHA-256 of its seed is not the table's commitment"
+                              : "its seed hashed " + std::to_string(k) + " times does not give the table's commitment" +
+                                    (linkable ? ", nor once the seed of round " + std::to_string(k - 1) : ""));
+    return false;
+  }
+
+  // The faces that follow from the seed, player seed and round number k;
+  // what the line says that differs goes into problems.
+  static Faces checkOutcome(const Digest& seed, const std::string& p, int k, const Faces& faces,
+                            const std::vector<std::string>& animals, std::vector<std::string>& problems) {
+    const Faces due = deriveFaces(seed, p, k);
     if (faces != due)
       problems.push_back("faces " + facesText(faces) + " do not follow from its seed, player seed and round number (" +
                          facesText(due) + " do)");
@@ -187,18 +204,11 @@ class Verifier {
       problems.push_back("animals " + animalsText(animals) + " are not those of the faces that follow (" +
                          animalsText(dueAnimals) + ")");
     if (playerSeedProblem(p) != "") problems.push_back("its player seed is longer than 64 bytes");
-    checkRoundExtras(j, due, problems);
-
-    if (inRange) {
-      table_->next = k + 1;
-      table_->prev = onChain ? std::optional<Digest>(seed) : std::nullopt;
-    }
-    report(n, k, problems);
+    return due;
   }
 
-  void report(int n, long k, const std::vector<std::string>& problems) {
-    for (const std::string& p : problems)
-      err_ << "baucua: line " << n << ": round " << k << ": " << p << "\n";
+  void report(std::int64_t k, const std::vector<std::string>& problems) {
+    for (const std::string& p : problems) say(placeText(file_, line_) + ": round " + std::to_string(k) + ": " + p);
     problems_ += int(problems.size());
     if (!table_) return;
     if (problems.empty()) ++table_->verified;
@@ -207,59 +217,97 @@ class Verifier {
 
   void closeTable() {
     if (!table_) return;
-    out_ << "table " << table_->code << ": " << table_->verified << " rounds verified";
+    out_ << "table " << table_->code << ": " << roundsText(table_->verified) << " verified";
     if (table_->failed) out_ << ", " << table_->failed << " do not follow";
     out_ << "\n";
     table_.reset();
   }
 
+  std::span<const ExtraCheck> checks_;
   std::ostream& out_;
   std::ostream& err_;
+  std::string file_;
+  int line_ = 0;
   std::optional<Open> table_;
+  std::map<Digest, std::string> commitments_;  // where each table line so far stood
   int problems_ = 0;
 };
 
-// The lines of text, and whether the last one lacks its newline.
-std::vector<std::string> splitLines(const std::string& text, bool& lastCut) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) lines.push_back(l);
-  lastCut = !text.empty() && text.back() != '\n';
-  return lines;
+// Why text cannot be a journal line before it is parsed ("" when it may
+// be): a byte-order mark (the game writes none) or nesting past kMaxDepth
+// (strings skipped).
+std::string prescan(const std::string& text) {
+  if (text.starts_with("\xEF\xBB\xBF")) return "it starts with a byte-order mark";
+  int depth = 0;
+  bool inString = false, escaped = false;
+  for (const char c : text) {
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxDepth) return "it is nested deeper than " + std::to_string(kMaxDepth) + " levels";
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return "";
+}
+
+// Feeds every line of one file to v. Returns false, having said why, when
+// the file is not a journal.
+bool readJournal(const std::filesystem::path& path, const std::string& shown, bool last, Verifier& v) {
+  engine::LineReader in(path.string(), kMaxLineBytes);
+  const std::string cannot = "cannot read " + path.string() + " (";
+  const std::string fix = "); give the path of a journal (.jsonl) file";
+  if (!in.isOpen()) return v.say(cannot + in.why() + fix), false;
+  std::string text;
+  for (int n = 1;; ++n) {
+    v.at(shown, n);
+    const engine::LineReader::Got got = in.next(text);
+    if (got == engine::LineReader::Got::End) {
+      if (n == 1) v.say(path.string() + " is empty, not a journal");
+      return n > 1;
+    }
+    if (got == engine::LineReader::Got::Failed) return v.say(cannot + in.why() + fix), false;
+    if (got == engine::LineReader::Got::TooLong)
+      return v.say(placeText(shown, n) + ": not a journal line: longer than " + std::to_string(kMaxLineBytes >> 20) +
+                   " MB"),
+             false;
+    std::string why = prescan(text);
+    const json j = why.empty() ? json::parse(text, nullptr, false) : json();
+    if (why.empty() && j.is_discarded()) why = "not valid JSON";
+    if (!why.empty() && got == engine::LineReader::Got::Last && last) {
+      v.say("warning: " + placeText(shown, n) +
+            " is cut short (the journal ends inside it, as after a crash); skipped");
+      return true;
+    }
+    try {
+      if (!why.empty()) throw FormatError{"not a journal line: " + why};
+      v.line(j);
+    } catch (const FormatError& e) {
+      return v.say(placeText(shown, n) + ": " + e.what), false;
+    }
+    if (got == engine::LineReader::Got::Last) return true;
+  }
 }
 
 }  // namespace
 
-int verifyJournal(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err << "baucua: cannot read " << file.string() << "; give the path of a journal (.jsonl) file\n";
-    return 2;
+int verifyJournals(std::span<const std::filesystem::path> files, std::span<const ExtraCheck> checks,
+                   std::ostream& out, std::ostream& err) {
+  Verifier v(checks, out, err);
+  for (size_t i = 0; i < files.size(); ++i)
+    if (!readJournal(files[i], files.size() > 1 ? files[i].string() : "", i + 1 == files.size(), v)) return 2;
+  const int status = v.finish();
+  if (!out.flush()) {
+    v.say("cannot write the verdict to standard output (a full disk or a closed pipe?); "
+          "send it where it can be written");
+    return 1;
   }
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  bool lastCut = false;
-  const std::vector<std::string> lines = splitLines(text, lastCut);
-  if (lines.empty()) {
-    err << "baucua: " << file.string() << " is empty, not a journal\n";
-    return 2;
-  }
-  Verifier v(out, err);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    const int n = int(i) + 1;
-    json j = json::parse(lines[i], nullptr, false);
-    if (j.is_discarded() && lastCut && i + 1 == lines.size()) {
-      err << "baucua: warning: line " << n << " is cut short (the journal ends inside it, as after a crash); skipped\n";
-      continue;
-    }
-    try {
-      if (j.is_discarded()) throw FormatError{n, "not a journal line: not valid JSON"};
-      v.line(j, n);
-    } catch (const FormatError& e) {
-      err << "baucua: line " << (e.line ? e.line : n) << ": " << e.what << "\n";
-      return 2;
-    }
-  }
-  return v.finish();
+  return status;
 }
 
 }  // namespace baucua::fair

@@ -18,10 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "bet_board/round_json.h"
 #include "engine/random.h"
 #include "fair/chain.h"
 #include "fair/digest.h"
 #include "fair/round.h"
+#include "fair/verify.h"
 
 namespace baucua::test {
 
@@ -92,6 +94,14 @@ struct DrawPlan {
     return s;
   }
 };
+
+// verify on one file as the game runs it, with the bet board's check of
+// the stakes on round lines.
+inline int verifyJournal(const std::filesystem::path& file, std::ostream& out, std::ostream& err) {
+  const fair::ExtraCheck checks[] = {bets::checkRoundStakes};
+  const std::filesystem::path files[] = {file};
+  return fair::verifyJournals(files, checks, out, err);
+}
 
 // A fresh folder for the running test and process (two builds may run the
 // same test at once), removed by the next run of the same test.

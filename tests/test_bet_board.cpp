@@ -2,6 +2,8 @@
 // stakes, players and top-ups, and the journal's bets and payouts.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
 #include <random>
 
 #include "bet_board/board.h"
@@ -73,6 +75,59 @@ TEST(Settle, RefusesFacesAndStakesOutsideTheRules) {
   EXPECT_THROW(settle(ok, {-1, 0, 1}), std::invalid_argument);
   EXPECT_THROW(settle(std::vector<PlayerStakes>{{"a", {{6, 10}}}}, {0, 1, 2}), std::invalid_argument);
   EXPECT_THROW(settle(std::vector<PlayerStakes>{{"a", {{0, 0}}}}, {0, 1, 2}), std::invalid_argument);
+}
+
+// Amounts near 2^63 once overflowed here; each case is refused by name.
+TEST(Settle, RefusesStakesAndGainsPastTheChipLimitWithoutOverflow) {
+  const Faces threeBau{kBau, kBau, kBau};
+  const struct {
+    const char* what;
+    std::vector<Stake> stakes;
+    bool refused;
+    const char* says;
+  } cases[]{
+      {"a stake at the limit", {{kCua, kMaxChips}}, false, ""},
+      {"a stake one past the limit", {{kCua, kMaxChips + 1}}, true, "outside 1..1000000000000"},
+      {"a stake near 2^62", {{kBau, Chips(1) << 62}}, true, "outside 1..1000000000000"},
+      {"a stake of 2^63 - 1", {{kBau, INT64_MAX}}, true, "outside 1..1000000000000"},
+      {"stakes that add up past the limit", {{kCua, kMaxChips}, {kTom, 1}}, true,
+       "more than 1000000000000 chips in all"},
+      {"a gain just within the limit", {{kBau, 333'333'333'333}}, false, ""},
+      {"a gain just past the limit", {{kBau, 333'333'333'334}}, true, "a gain of 1000000000002 chips"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<PlayerStakes> players{{"An", c.stakes}};
+    if (!c.refused) {
+      EXPECT_NO_THROW(settle(players, threeBau)) << c.what;
+      continue;
+    }
+    try {
+      settle(players, threeBau);
+      ADD_FAILURE() << c.what << ": settled";
+    } catch (const std::invalid_argument& e) {
+      EXPECT_NE(std::string(e.what()).find(std::string("An has ")), std::string::npos) << c.what << ": " << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.says), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
+TEST(Settle, CheckedChipArithmeticStaysWithinTheLimit) {
+  const struct {
+    Chips a, b;
+    std::optional<Chips> sum, product;
+  } cases[]{
+      {kMaxChips - 1, 1, kMaxChips, kMaxChips - 1},
+      {kMaxChips, 1, std::nullopt, kMaxChips},
+      {-kMaxChips, -1, std::nullopt, kMaxChips},
+      {INT64_MAX, 1, std::nullopt, std::nullopt},
+      {INT64_MIN, -1, std::nullopt, std::nullopt},
+      {Chips(1) << 62, 4, std::nullopt, std::nullopt},
+      {500'000'000'000, 2, 500'000'000'002, kMaxChips},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(addChips(c.a, c.b), c.sum) << c.a << " + " << c.b;
+    EXPECT_EQ(mulChips(c.a, c.b), c.product) << c.a << " * " << c.b;
+  }
 }
 
 // ---- Board
@@ -155,6 +210,41 @@ TEST(Board, RefusedStakesChangeNothing) {
   EXPECT_EQ(b.stake(1, kBau, 50), Change::Done) << "exactly the balance is allowed";
   EXPECT_EQ(b.players()[1].balance, 0);
   EXPECT_EQ(b.stake(1, kBau, 10), Change::ShortBalance);
+}
+
+// No win may leave a balance that the table's loader refuses: a stake is
+// refused when some outcome of the dice would pay the balance past
+// kMaxChips.
+TEST(Board, RefusesAStakeWhoseWinCouldPassTheChipLimit) {
+  Player p;
+  p.name = "An";
+  p.balance = kMaxChips - 300;
+  // Three gourds pay 4 x 100 back for a stake of 100 on the gourd.
+  Board edge = Board::restore({p}, 0, seat);
+  EXPECT_EQ(edge.stake(0, kBau, 100), Change::Done) << "a win reaches exactly the limit";
+  const auto before = snapshot(edge);
+  EXPECT_EQ(edge.stake(0, kBau, 10), Change::OverLimit) << "three gourds would pay 30 past it";
+  EXPECT_EQ(snapshot(edge), before);
+  EXPECT_EQ(edge.stake(0, kCua, 10), Change::Done) << "no outcome pays both stakes four times";
+  edge.lock();
+  edge.settle({kBau, kBau, kBau});
+  EXPECT_EQ(edge.players()[0].balance, kMaxChips - 10);
+  EXPECT_EQ(Board::restore(edge.players(), 0, seat).players()[0].balance, kMaxChips - 10) << "the loader takes the win";
+
+  // Rebet skips what could win past the limit, as it skips what the
+  // balance does not cover.
+  p.lastRound = {{kBau, 100}, {kBau, 10}, {kCua, 10}};
+  Board again = Board::restore({p}, 0, seat);
+  EXPECT_EQ(again.rebet(), Change::Done);
+  EXPECT_EQ(again.players()[0].stakes, (std::vector<Stake>{{kBau, 100}, {kCua, 10}}));
+
+  // A table whose stakes could win past the limit is not one the game makes.
+  p.lastRound.clear();
+  p.stakes = {{kBau, 100}, {kBau, 10}};
+  p.balance = kMaxChips - 440;
+  EXPECT_NO_THROW(Board::restore({p}, 0, seat));
+  p.balance = kMaxChips - 439;
+  EXPECT_THROW(Board::restore({p}, 0, seat), std::invalid_argument);
 }
 
 TEST(Board, LockedBoardRefusesEveryMoveOfStakes) {

@@ -321,7 +321,7 @@ TEST(FairVerify, NotAJournalIsStatus2) {
   EXPECT_EQ(none.err.rfind("baucua: cannot read /nonexistent/journal.jsonl", 0), 0u) << none.err;
   const Ran noFile = runIn(dir, std::string(BAUCUA_BINARY) + " verify");
   EXPECT_EQ(noFile.status, 2);
-  EXPECT_EQ(noFile.err, "baucua: verify takes one journal file: baucua verify FILE\n");
+  EXPECT_EQ(noFile.err, "baucua: verify takes journal files, oldest first: baucua verify FILE...\n");
 }
 
 // check_dice.py on a round's QR text: the published round 3, and the same

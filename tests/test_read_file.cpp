@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "engine/read_file.h"
 
@@ -95,6 +96,68 @@ TEST_F(ReadFile, SizesInTheReasonAreWhole) {
   write("bigger", std::string((1 << 20) + 1, 'x'));
   EXPECT_FALSE(engine::readRegularFile(path("bigger"), 1 << 20, out, why));
   EXPECT_EQ(why, "larger than 1 MB");
+}
+
+// The lines of a file as LineReader hands them out, "!" + the Got for each
+// call that is not a whole line.
+std::vector<std::string> readLines(const std::string& path, size_t maxLine) {
+  engine::LineReader in(path, maxLine);
+  std::vector<std::string> got;
+  if (!in.isOpen()) return {"!refused: " + in.why()};
+  for (std::string line;;) {
+    const auto g = in.next(line);
+    if (g == engine::LineReader::Got::Line) got.push_back(line);
+    else if (g == engine::LineReader::Got::Last) got.push_back("!last " + line);
+    else if (g == engine::LineReader::Got::TooLong) return got.push_back("!too long"), got;
+    else if (g == engine::LineReader::Got::Failed) return got.push_back("!failed: " + in.why()), got;
+    else return got;
+  }
+}
+
+TEST_F(ReadFile, LinesComeOneByOneWithinTheLineLimit) {
+  using V = std::vector<std::string>;
+  const std::string big(200'000, 'y');  // past the reader's chunk, so lines span reads
+  struct Case {
+    const char* what;
+    std::string bytes;
+    size_t maxLine;
+    V lines;
+  } cases[] = {
+      {"empty", "", 10, {}},
+      {"whole lines", "a\n\nbc\n", 10, {"a", "", "bc"}},
+      {"a last line without its newline", "a\nbc", 10, {"a", "!last bc"}},
+      {"a line at the limit", "0123456789\nx\n", 10, {"0123456789", "x"}},
+      {"a line one past the limit", "x\n0123456789A\nx\n", 10, {"x", "!too long"}},
+      {"a last line one past the limit", "0123456789A", 10, {"!too long"}},
+      {"lines longer than a read", big + "\n" + big + "\nz", big.size(), {big, big, "!last z"}},
+      {"a line past the limit longer than a read", big + "\n", big.size() - 1, {"!too long"}},
+  };
+  for (const Case& c : cases) {
+    write("lines", c.bytes);
+    const V got = readLines(path("lines"), c.maxLine);
+    EXPECT_EQ(got.size(), c.lines.size()) << c.what;
+    for (size_t i = 0; i < std::min(got.size(), c.lines.size()); ++i)
+      EXPECT_EQ(got[i].substr(0, 40), c.lines[i].substr(0, 40)) << c.what << ", line " << i + 1;
+    EXPECT_EQ(got, c.lines) << c.what;
+  }
+}
+
+TEST_F(ReadFile, TheLineReaderRefusesWhatIsNotARegularFileWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0600), 0);
+  fs::create_directory(path("folder"));
+  fs::create_symlink("/dev/zero", path("link_to_zero"));
+  const struct {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {path("fifo"), "not a regular file (a FIFO)"},
+      {path("folder"), "not a regular file (a folder)"},
+      {"/dev/zero", "not a regular file (a character device)"},
+      {path("link_to_zero"), "not a regular file (a character device)"},
+      {path("nowhere"), "No such file or directory"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(readLines(c.path, 100), std::vector<std::string>{"!refused: " + std::string(c.why)}) << c.path;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Checks Bau Cua dice from a round's QR text or a whole journal file.
+"""Checks Bau Cua dice from a round's QR text or a whole journal.
 
   check_dice.py 'BAUCUA1 C=... K=3 S=... P=... F=251'
-  check_dice.py journal.jsonl
+  check_dice.py journal.1.jsonl journal.2.jsonl journal.jsonl   (oldest first)
 
 Standard library only. Exit 0: every round follows from its table's
 commitment; 1: something does not follow (tampering); 2: not a QR text or
@@ -11,20 +11,52 @@ journal (the message names the line).
 import base64
 import hashlib
 import hmac
+import itertools
 import json
+import math
+import os
 import re
+import stat
 import sys
 
 ANIMALS = ["Bau", "Cua", "Tom", "Ca", "Ga", "Nai"]
 MAX_PLAYER_SEED = 64
-MAX_LENGTH = 1_000_000
+LENGTH = 1000              # every chain has 1000 seeds
+MAX_CHIPS = 10**12         # no stake, stake total or payout goes past it
+MAX_LINE = 4 << 20         # bytes of a journal line before its newline
+MAX_DEPTH = 64             # arrays and objects in a journal line
 HEX64 = re.compile(r"[0-9a-f]{64}")
+STRING = re.compile(rb'"[^"\\]*(?:\\.[^"\\]*)*"', re.S)
+CONTROLS = re.compile("[\x00-\x1f\x7f-\x9f\u061c\u200e\u200f\u2028-\u202e\u2066-\u2069]")
 
 
 class FormatError(Exception):
-    def __init__(self, line, what):
-        super().__init__(what)
-        self.line, self.what = line, what
+    """A line that is not a journal line (exit status 2)."""
+
+
+def is_int(v):
+    """An integer as a JSON reader with 64-bit integers keeps one."""
+    return isinstance(v, int) and not isinstance(v, bool) and -2**63 <= v < 2**64
+
+
+def whole(v):
+    return is_int(v) and v < 2**63
+
+
+def shown(text, limit=1000):
+    """Outside text made safe for a terminal: a backslash doubled, controls
+    as \\uXXXX, bytes that were not UTF-8 as \\xNN, cut after limit."""
+    def one(c):
+        if c == "\\":
+            return "\\\\"
+        if "\udc80" <= c <= "\udcff":  # a byte the file name had that is not UTF-8
+            return f"\\x{ord(c) - 0xdc00:02x}"
+        return f"\\u{ord(c):04x}" if CONTROLS.fullmatch(c) else c
+    return "".join(one(c) for c in text[:limit]) + ("..." if len(text) > limit else "")
+
+
+def say(text):
+    print(shown("baucua: " + text), file=sys.stderr)
 
 
 def derive_faces(seed, player_seed, k):
@@ -56,7 +88,7 @@ def faces_text(f):
     return " ".join(str(x) for x in f)
 
 
-def round_problems(commitment, k, seed, player_seed, faces, animals):
+def round_problems(k, seed, player_seed, faces, animals):
     """What does not follow in one round, apart from its place in a journal."""
     problems = []
     due = derive_faces(seed, player_seed, k)
@@ -70,57 +102,113 @@ def round_problems(commitment, k, seed, player_seed, faces, animals):
     return problems, due
 
 
-def check_round_extras(line, faces, problems):
-    """Checks of optional members beyond the outcome: the stakes of a bet
-    board ("bets") and what they paid ("payouts"), against the faces that
-    follow. A stake of x on an animal that m of the three dice show pays
-    m * x when m >= 1 and loses x when m = 0. Appends each problem found."""
-    if "bets" not in line and "payouts" not in line:
-        return
-    if ("bets" in line) != ("payouts" in line):
-        have, lack = ("bets", "payouts") if "bets" in line else ("payouts", "bets")
-        problems.append(f'it has "{have}" without "{lack}"')
-        return
-    bets, payouts = line["bets"], line["payouts"]
-    if not isinstance(bets, list) or not isinstance(payouts, dict):
-        problems.append('its payouts do not follow from its bets and faces: "bets" must be a list and "payouts" an object')
-        return
-    due = {}
+def read_bets(bets):
+    """Each player's stakes as [(animal, amount)], in order of first
+    appearance; or a string saying what is wrong."""
+    if not isinstance(bets, list):
+        return '"bets" is not an array'
+    players = {}
     for i, b in enumerate(bets, 1):
-        ok = isinstance(b, dict) and isinstance(b.get("player"), str) and b.get("animal") in ANIMALS
-        amount = b.get("amount") if isinstance(b, dict) else None
-        if not ok or not isinstance(amount, int) or isinstance(amount, bool) or amount <= 0:
-            problems.append(f"its payouts do not follow from its bets and faces: bet {i} is not a player, an animal and a positive whole amount")
-            return
-        m = [ANIMALS[f] for f in faces].count(b["animal"])
-        due[b["player"]] = due.get(b["player"], 0) + (m * amount if m else -amount)
-    for name in list(due) + [n for n in payouts if n not in due]:
-        got, want = payouts.get(name, 0), due.get(name, 0)
-        if not isinstance(got, int) or isinstance(got, bool) or got != want:
-            problems.append(f"its payouts do not follow from its bets and faces: the payout of {name} is {got}, the bets give {want}")
-            return
+        if not isinstance(b, dict) or not isinstance(b.get("player"), str):
+            return f"bet {i} has no player name"
+        if not isinstance(b.get("animal"), str):
+            return f"bet {i} has no animal name"
+        if b["animal"] not in ANIMALS:
+            return f'bet {i} is on an unknown animal "{b["animal"]}"'
+        amount = b.get("amount")
+        if not is_int(amount) or amount <= 0:
+            return f"bet {i} has no positive whole amount"
+        if amount > MAX_CHIPS:
+            return f"bet {i} is beyond the limit of {MAX_CHIPS} chips"
+        players.setdefault(b["player"], []).append((b["animal"], amount))
+    return players
+
+
+def total_problem(name, stakes):
+    return f"{name} has stakes of more than {MAX_CHIPS} chips in all" if sum(x for _, x in stakes) > MAX_CHIPS else ""
+
+
+def payout_problem(bets, faces, payouts):
+    """A stake of x on an animal that m of the three dice show pays m * x
+    when m >= 1 and loses x when m = 0. "" when the payouts follow."""
+    if not isinstance(payouts, dict):
+        return '"payouts" is not an object'
+    players = read_bets(bets)
+    if isinstance(players, str):
+        return players
+    shown_animals = [ANIMALS[f] for f in faces]
+    due = {}
+    for name, stakes in players.items():
+        if total_problem(name, stakes):
+            return total_problem(name, stakes)
+        due[name] = sum(shown_animals.count(a) * x if a in shown_animals else -x for a, x in stakes)
+        if due[name] > MAX_CHIPS:
+            return f"{name} has a gain of {due[name]} chips, past the limit of {MAX_CHIPS}"
+    for name in list(due) + sorted(n for n in payouts if n not in due):  # the C++ checker's order
+        want = due.get(name, 0)
+        if name not in payouts:
+            if want != 0:
+                return f"no payout for {name}, expected {want}"
+            continue
+        got = payouts[name]
+        if not is_int(got):
+            return f"the payout of {name} is not a whole number"
+        if abs(got) > MAX_CHIPS:
+            return f"the payout of {name} is beyond the limit of {MAX_CHIPS} chips"
+        if got != want:
+            return f"the payout of {name} is {got}, the bets give {want}"
+    return ""
+
+
+def stake_problems(line, faces):
+    """The bet board's members of a round line: none; "bets" with "payouts"
+    on an opened round; "bets" with "refunded": true on an abandoned one
+    (never opened: its stakes went back, nothing was paid)."""
+    bets, payouts, refunded = ("bets" in line), ("payouts" in line), ("refunded" in line)
+    if not (bets or payouts or refunded):
+        return []
+    if line.get("abandoned") is True:
+        if payouts:
+            return ['it is abandoned (never opened) yet has "payouts"; its stakes go back ("refunded")']
+        if not bets:
+            return ['it has "refunded" without "bets"']
+        if not refunded:
+            return ['it is abandoned with "bets" that are not "refunded"']
+        if line["refunded"] is not True:
+            return ['field "refunded" must be true']
+        players = read_bets(line["bets"])
+        if isinstance(players, dict):
+            players = next(filter(None, (total_problem(n, s) for n, s in players.items())), "")
+        return ["its bets: " + players] if players else []
+    if refunded:
+        return ['it has "refunded", but only an abandoned round is refunded']
+    if bets != payouts:
+        have, lack = ("bets", "payouts") if bets else ("payouts", "bets")
+        return [f'it has "{have}" without "{lack}"']
+    why = payout_problem(line["bets"], faces, line["payouts"])
+    return ["its payouts do not follow from its bets and faces: " + why] if why else []
 
 
 def check_qr(text):
     m = re.fullmatch(r"BAUCUA1 C=([0-9a-f]{64}) K=([1-9][0-9]*) S=([0-9a-f]{64}) P=([A-Za-z0-9_-]*) F=([0-5]{3})", text)
     if not m:
-        print("baucua: not a round's QR text: BAUCUA1 C=<64 hex> K=<round> S=<64 hex> P=<base64url> F=<3 faces>", file=sys.stderr)
+        say("not a round's QR text: BAUCUA1 C=<64 hex> K=<round> S=<64 hex> P=<base64url> F=<3 faces>")
         return 2
     c, k, s, p, f = m.groups()
     k = int(k)
     try:
         player_seed = base64.urlsafe_b64decode(p + "=" * (-len(p) % 4)).decode("utf-8")
     except (ValueError, UnicodeDecodeError):
-        print("baucua: the player seed P= is not base64url of UTF-8 text", file=sys.stderr)
+        say("the player seed P= is not base64url of UTF-8 text")
         return 2
     seed, commitment = bytes.fromhex(s), bytes.fromhex(c)
     problems = []
-    if k > MAX_LENGTH or hash_times(seed, k) != commitment:
+    if k > LENGTH or hash_times(seed, k) != commitment:
         problems.append(f"its seed hashed {k} times does not give the table's commitment")
-    more, due = round_problems(commitment, k, seed, player_seed, [int(x) for x in f], None)
+    more, due = round_problems(k, seed, player_seed, [int(x) for x in f], None)
     problems += more
     for p in problems:
-        print(f"baucua: round {k}: {p}", file=sys.stderr)
+        say(f"round {k}: {p}")
     if problems:
         return 1
     print(f"table {table_code(c)}: round {k} verified: {' '.join(ANIMALS[x] for x in due)}")
@@ -128,16 +216,16 @@ def check_qr(text):
 
 
 class Fields:
-    def __init__(self, obj, line):
-        self.obj, self.line = obj, line
+    def __init__(self, obj):
+        self.obj = obj
 
     def get(self, name):
         if name not in self.obj:
-            raise FormatError(self.line, f'missing field "{name}"')
+            raise FormatError(f'missing field "{name}"')
         return self.obj[name]
 
     def bad(self, name, what):
-        raise FormatError(self.line, f'field "{name}" must be {what}')
+        raise FormatError(f'field "{name}" must be {what}')
 
     def text(self, name):
         v = self.get(name)
@@ -147,7 +235,7 @@ class Fields:
 
     def whole(self, name):
         v = self.get(name)
-        if not isinstance(v, int) or isinstance(v, bool):
+        if not whole(v):
             self.bad(name, "a whole number")
         return v
 
@@ -159,7 +247,7 @@ class Fields:
 
     def faces(self):
         v = self.get("faces")
-        if not isinstance(v, list) or len(v) != 3 or any(not isinstance(x, int) or isinstance(x, bool) for x in v):
+        if not isinstance(v, list) or len(v) != 3 or not all(whole(x) for x in v):
             self.bad("faces", "a list of 3 whole numbers")
         return [x if 0 <= x <= 5 else -1 for x in v]
 
@@ -178,31 +266,36 @@ class Verifier:
     def __init__(self):
         self.table = None
         self.problems = 0
+        self.commitments = {}  # where each table line so far stood
+        self.place = ""
 
-    def line(self, obj, n):
+    def line(self, obj):
         if not isinstance(obj, dict):
-            raise FormatError(n, "not a journal line: a JSON object is needed")
-        f = Fields(obj, n)
+            raise FormatError("not a journal line: a JSON object is needed")
+        f = Fields(obj)
         if f.whole("v") != 1:
-            raise FormatError(n, 'field "v" must be 1, the only journal version')
+            raise FormatError('field "v" must be 1, the only journal version')
         event = f.text("event")
         if event == "table":
             return self.open_table(f)
         if event == "round":
-            return self.round(obj, f, n)
-        raise FormatError(n, f'field "event" must be "table" or "round", not "{event}"')
+            return self.round(obj, f)
+        raise FormatError(f'field "event" must be "table" or "round", not "{event}"')
 
     def open_table(self, f):
         f.text("time")
         f.text("scene")
         c = f.hex("commitment")
-        length = f.whole("length")
-        if length < 1 or length > MAX_LENGTH:
-            raise FormatError(f.line, f'field "length" must be 1..{MAX_LENGTH}')
+        if f.whole("length") != LENGTH:
+            raise FormatError(f'field "length" must be {LENGTH}, the length of every chain')
         self.close_table()
-        self.table = {"code": table_code(c.hex()), "c": c, "length": length, "next": 1, "prev": c, "verified": 0, "failed": 0}
+        self.table = {"code": table_code(c.hex()), "c": c, "next": 1, "prev": c, "verified": 0, "failed": 0}
+        if c in self.commitments:
+            say(f"{self.place}: table {self.table['code']}: its commitment is that of the table at {self.commitments[c]}; a chain serves one table only")
+            self.problems += 1
+        self.commitments.setdefault(c, self.place)
 
-    def round(self, obj, f, n):
+    def round(self, obj, f):
         f.text("time")
         k = f.whole("round")
         seed = f.hex("seed")
@@ -212,37 +305,35 @@ class Verifier:
         f.flag("abandoned")
         t = self.table
         if t is None:
-            return self.report(n, k, ["comes before any table line, so no commitment fixes it"])
+            return self.report(k, ["comes before any table line, so no commitment fixes it"])
         problems = []
-        in_range = 1 <= k <= t["length"]
+        in_range = 1 <= k <= LENGTH
         if not in_range:
-            problems.append(f"the round number is outside 1..{t['length']}")
+            problems.append(f"the round number is outside 1..{LENGTH}")
         if k > t["next"]:
             gap = f"round {t['next']} is missing" if k - 1 == t["next"] else f"rounds {t['next']}..{k - 1} are missing"
             problems.append(gap + " (a gap)")
         if k < t["next"]:
             problems.append(f"round {t['next']} was due; this round number repeats or goes back")
-        on_chain = False
-        if in_range:
-            linked = k == t["next"] and t["prev"] is not None and hashlib.sha256(seed).digest() == t["prev"]
-            on_chain = linked or hash_times(seed, k) == t["c"]
-            if not on_chain:
-                if k == 1:
-                    problems.append("the SHA-256 of its seed is not the table's commitment")
-                else:
-                    extra = f", nor once the seed of round {k - 1}" if k == t["next"] and t["prev"] is not None else ""
-                    problems.append(f"its seed hashed {k} times does not give the table's commitment{extra}")
-        more, due = round_problems(t["c"], k, seed, p, faces, animals)
-        problems += more
-        check_round_extras(obj, due, problems)
-        if in_range:
-            t["next"] = k + 1
-            t["prev"] = seed if on_chain else None
-        self.report(n, k, problems)
+        if not in_range:
+            return self.report(k, problems)  # no chain to check it against
+        linkable = k == t["next"] and t["prev"] is not None
+        on_chain = (linkable and hashlib.sha256(seed).digest() == t["prev"]) or hash_times(seed, k) == t["c"]
+        if not on_chain:
+            if k == 1:
+                problems.append("the SHA-256 of its seed is not the table's commitment")
+            else:
+                extra = f", nor once the seed of round {k - 1}" if linkable else ""
+                problems.append(f"its seed hashed {k} times does not give the table's commitment{extra}")
+        more, due = round_problems(k, seed, p, faces, animals)
+        problems += more + stake_problems(obj, due)
+        t["next"] = k + 1
+        t["prev"] = seed if on_chain else None
+        self.report(k, problems)
 
-    def report(self, n, k, problems):
+    def report(self, k, problems):
         for p in problems:
-            print(f"baucua: line {n}: round {k}: {p}", file=sys.stderr)
+            say(f"{self.place}: round {k}: {p}")
         self.problems += len(problems)
         if self.table is not None:
             self.table["failed" if problems else "verified"] += 1
@@ -251,8 +342,9 @@ class Verifier:
         t = self.table
         if t is None:
             return
+        rounds = "1 round" if t["verified"] == 1 else f"{t['verified']} rounds"
         tail = f", {t['failed']} do not follow" if t["failed"] else ""
-        print(f"table {t['code']}: {t['verified']} rounds verified{tail}")
+        print(f"table {t['code']}: {rounds} verified{tail}")
         self.table = None
 
     def finish(self):
@@ -260,46 +352,114 @@ class Verifier:
         return 1 if self.problems else 0
 
 
-def check_journal(path):
+def refuse_number(text):
+    raise ValueError(f"{text} is not a JSON number")
+
+
+def finite(convert):
+    """A number reader that refuses what overflows a double, as a C++ JSON
+    reader does."""
+    def read(text):
+        if math.isinf(float(text)):
+            raise ValueError(f"{text} overflows")
+        return convert(text)
+    return read
+
+
+def parse_line(raw):
+    """The JSON object of one line, or FormatError saying why it is none."""
+    if raw.startswith(b"\xef\xbb\xbf"):
+        raise FormatError("not a journal line: it starts with a byte-order mark")
+    depth = 0
+    outside = STRING.sub(b"", raw).split(b'"', 1)[0]  # a string never closed runs to the end
+    for c in re.sub(rb"[^\[\]{}]", b"", outside):
+        depth += 1 if c in b"[{" else -1
+        if depth > MAX_DEPTH:
+            raise FormatError(f"not a journal line: it is nested deeper than {MAX_DEPTH} levels")
     try:
-        with open(path, "rb") as fh:
-            data = fh.read()
-    except OSError:
-        print(f"baucua: cannot read {path}; give the path of a journal (.jsonl) file", file=sys.stderr)
-        return 2
-    if not data:
-        print(f"baucua: {path} is empty, not a journal", file=sys.stderr)
-        return 2
-    last_cut = not data.endswith(b"\n")
-    lines = data.split(b"\n")
-    if not last_cut:
-        lines.pop()
+        obj = json.loads(raw.decode("utf-8"), parse_constant=refuse_number, parse_int=finite(int), parse_float=finite(float))
+        json.dumps(obj, ensure_ascii=False).encode("utf-8")  # a lone surrogate cannot be
+        return obj
+    except ValueError:  # UnicodeError and JSONDecodeError among them
+        raise FormatError("not a journal line: not valid JSON") from None
+
+
+def open_regular(path):
+    """The file at path, open for reading, when it is a regular file;
+    otherwise OSError (a FIFO without a writer is refused, not waited for)."""
+    fd = os.open(path, os.O_RDONLY | os.O_NONBLOCK | os.O_CLOEXEC | os.O_NOCTTY)
+    mode = os.fstat(fd).st_mode
+    if stat.S_ISREG(mode):
+        return os.fdopen(fd, "rb")
+    os.close(fd)
+    kinds = [(stat.S_ISDIR, "a folder"), (stat.S_ISCHR, "a character device"), (stat.S_ISBLK, "a block device"),
+             (stat.S_ISFIFO, "a FIFO"), (stat.S_ISSOCK, "a socket")]
+    raise OSError(f"not a regular file ({next((k for test, k in kinds if test(mode)), 'not a plain file')})")
+
+
+def read_journal(path, shown_name, last, v):
+    """Feeds every line of one file to v; False, having said why, when the
+    file is not a journal."""
+    def where(n):
+        return f"{shown_name}: line {n}" if shown_name else f"line {n}"
+
+    def cannot(e):
+        say(f"cannot read {path} ({e.strerror or e}); give the path of a journal (.jsonl) file")
+        return False
+    try:
+        fh = open_regular(path)
+    except OSError as e:
+        return cannot(e)
+    with fh:
+        for n in itertools.count(1):
+            v.place = where(n)
+            try:
+                raw = fh.readline(MAX_LINE + 1)
+            except OSError as e:
+                return cannot(e)
+            if not raw:
+                if n == 1:
+                    say(f"{path} is empty, not a journal")
+                return n > 1
+            cut = not raw.endswith(b"\n")
+            if cut and len(raw) > MAX_LINE:
+                say(f"{where(n)}: not a journal line: longer than {MAX_LINE >> 20} MB")
+                return False
+            try:
+                obj = parse_line(raw if cut else raw[:-1])
+            except FormatError as e:
+                if cut and last:
+                    say(f"warning: {where(n)} is cut short (the journal ends inside it, as after a crash); skipped")
+                    return True
+                say(f"{where(n)}: {e}")
+                return False
+            try:
+                v.line(obj)
+            except FormatError as e:
+                say(f"{where(n)}: {e}")
+                return False
+
+
+def check_journals(paths):
     v = Verifier()
-    for i, raw in enumerate(lines):
-        n = i + 1
-        try:
-            obj = json.loads(raw.decode("utf-8"))
-        except (UnicodeDecodeError, ValueError):
-            obj = ValueError
-        if obj is ValueError and last_cut and n == len(lines):
-            print(f"baucua: warning: line {n} is cut short (the journal ends inside it, as after a crash); skipped", file=sys.stderr)
-            continue
-        try:
-            if obj is ValueError:
-                raise FormatError(n, "not a journal line: not valid JSON")
-            v.line(obj, n)
-        except FormatError as e:
-            print(f"baucua: line {e.line}: {e.what}", file=sys.stderr)
+    for i, path in enumerate(paths):
+        if not read_journal(path, path if len(paths) > 1 else "", i + 1 == len(paths), v):
             return 2
     return v.finish()
 
 
 def main(argv):
-    if len(argv) != 2:
-        print("baucua: check_dice.py takes one QR text (BAUCUA1 ...) or one journal file", file=sys.stderr)
+    if len(argv) < 2 or (argv[1].startswith("BAUCUA1") and len(argv) > 2):
+        say("check_dice.py takes one QR text (BAUCUA1 ...) or journal files, oldest first")
         return 2
-    arg = argv[1]
-    return check_qr(arg) if arg.startswith("BAUCUA1") else check_journal(arg)
+    try:
+        status = check_qr(argv[1]) if argv[1].startswith("BAUCUA1") else check_journals(argv[1:])
+        sys.stdout.flush()
+        return status
+    except OSError:  # files are read above; this is standard output
+        os.dup2(os.open(os.devnull, os.O_WRONLY), sys.stdout.fileno())  # drops what could not be written
+        say("cannot write the verdict to standard output (a full disk or a closed pipe?); send it where it can be written")
+        return 1
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 // The desktop port: the command line, and the window looped by the clock.
-// `baucua verify FILE` checks a journal; `--headless` runs the scenes with
+// `baucua verify FILE...` checks a journal; `--headless` runs the scenes with
 // no window (app/script/runner.h); otherwise the game opens a window over
 // SDL2 and saves journals into the Downloads folder.
 #include <SDL.h>
@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "app/script/options.h"
 #include "app/script/runner.h"
 #include "app/shell/shell.h"
+#include "bet_board/round_json.h"
 #include "engine/sdl/process_clock.h"
 #include "engine/sdl/raster_worker.h"
 #include "fair/verify.h"
@@ -74,12 +76,13 @@ int main(int argc, char** argv) {
   engine::sdl::processMilliseconds();
   using namespace baucua::app;
   if (argc >= 2 && std::string(argv[1]) == "verify") {
-    if (argc != 3) {
-      std::cerr << "baucua: verify takes one journal file: baucua verify FILE\n";
-      return 2;
+    if (argc >= 3) {
+      const std::vector<std::filesystem::path> files(argv + 2, argv + argc);
+      const baucua::fair::ExtraCheck checks[] = {baucua::bets::checkRoundStakes};
+      return baucua::fair::verifyJournals(files, checks, std::cout, std::cerr);
     }
-    const int status = baucua::fair::verifyJournal(argv[2], std::cout, std::cerr);
-    return outputWritten() ? status : 1;
+    std::cerr << "baucua: verify takes journal files, oldest first: baucua verify FILE...\n";
+    return 2;
   }
   const Options o = parseOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!o.error.empty()) {

@@ -137,7 +137,7 @@ std::string usage() {
          "       baucua --headless --scene NAME [--script FILE] [--seconds S] [--dt D] [--dump] [--dump-every S]\n"
          "              [--state-dir DIR] [--journal FILE]\n"
          "       baucua --bench-frames N [--scene NAME] [--size WxH]\n"
-         "       baucua verify JOURNAL     checks every round of a journal of fair rounds\n"
+         "       baucua verify JOURNAL...  checks every round of a journal of fair rounds (files oldest first)\n"
          "scenes: " + quotedSceneNames() + "\n"
          "limits: a run lasts at most 86400 s of world time (script times and --seconds) and\n"
          "        at most 10000000 frames; --dt is at most 1 s; a --dump-every shorter than\n"

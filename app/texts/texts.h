@@ -42,6 +42,7 @@ enum class Text : int {
   NameTaken,        // name {0} belongs to another player
   StakeShort,       // a stake of {1} above the balance {0}
   StakeLocked,      // a stake while the bowl is closed
+  StakeOverLimit,   // a stake some throw could pay back past the chip limit
   // The check view.
   TableLine,         // table code {0}, round {1}
   CheckTitle,

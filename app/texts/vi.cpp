@@ -30,6 +30,7 @@ constinit const Language kVietnamese = makeLanguage("vi", {
     {Text::NameTaken, "Đã có người tên «{0}»."},
     {Text::StakeShort, "Còn {0}, không đủ cược {1}."},
     {Text::StakeLocked, "Bát đang úp: mở bát rồi cược."},
+    {Text::StakeOverLimit, "Cược này có thể thắng quá giới hạn chip."},
 
     {Text::TableLine, "Bàn {0} · ván {1}"},
     {Text::CheckTitle, "Kiểm tra xúc xắc"},
