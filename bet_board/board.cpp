@@ -33,7 +33,7 @@ void checkStored(const Player& p, int i) {
 
 Board::Board() { players_.push_back(seated(defaultName(1), kSeatColours[0])); }
 
-Board Board::restore(std::vector<Player> players, int current) {
+Board Board::restore(std::vector<Player> players, int current, RoundId settled) {
   if (players.empty() || int(players.size()) > kMaxPlayers)
     throw std::invalid_argument(std::to_string(players.size()) + " players, the table seats 1..6");
   for (size_t i = 0; i < players.size(); ++i) {
@@ -46,6 +46,7 @@ Board Board::restore(std::vector<Player> players, int current) {
   Board b;
   b.players_ = std::move(players);
   b.current_ = current;
+  b.settled_ = std::move(settled);
   return b;
 }
 
@@ -57,6 +58,13 @@ Chips Board::chipsInPlay() const {
 
 bool Board::hasStakes() const {
   return std::any_of(players_.begin(), players_.end(), [](const Player& p) { return !p.stakes.empty(); });
+}
+
+std::vector<PlayerStakes> Board::stakesOnTable() const {
+  std::vector<PlayerStakes> out;
+  out.reserve(players_.size());
+  for (const Player& p : players_) out.push_back({p.name, p.stakes});
+  return out;
 }
 
 Change Board::checkPlayer(int player) const {
@@ -179,17 +187,18 @@ Change Board::rebet() {
 
 void Board::lock() { locked_ = true; }
 
-const Settlement& Board::settle(const Faces& faces) {
-  std::vector<PlayerStakes> table;
-  table.reserve(players_.size());
-  for (const Player& p : players_) table.push_back({p.name, p.stakes});
-  Settlement s = bets::settle(table, faces);  // throws before any change
+const Settlement& Board::settle(const Faces& faces, RoundId round) {
+  Settlement s = bets::settle(stakesOnTable(), faces);  // throws before any change
+  // An open with nothing on the table (the first of every table) leaves
+  // last round's stakes for a rebet.
+  const bool any = hasStakes();
   for (Player& p : players_) {
     for (const Stake& st : p.stakes) p.balance += payBack(st, faces);
-    p.lastRound = std::exchange(p.stakes, {});
+    if (any) p.lastRound = std::exchange(p.stakes, {});
   }
   locked_ = false;
   last_ = std::move(s);
+  settled_ = std::move(round);
   return *last_;
 }
 
@@ -201,6 +210,7 @@ Chips Board::returnStakes() {
     sum += t;
     p.stakes.clear();
   }
+  locked_ = false;
   return sum;
 }
 

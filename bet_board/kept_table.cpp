@@ -8,6 +8,7 @@ KeptTable::KeptTable(std::string dir, const WarningSink& warn) : dir_(std::move(
   LoadedTable t = loadTable(dir_, warn);
   board_ = std::move(t.board);
   returned_ = t.returned;
+  unsettled_ = std::move(t.unsettled);
 }
 
 void KeptTable::save() const {

@@ -43,6 +43,7 @@ LoadedTable loadTable(const std::string& dir, const WarningSink& warn) {
     setAside(dir, e.what(), warn);
     return out;
   }
+  if (out.board.hasStakes()) out.unsettled = out.board.stakesOnTable();
   out.returned = out.board.returnStakes();
   out.fresh = false;
   return out;

@@ -21,6 +21,9 @@ using WarningSink = std::function<void(std::string_view)>;
 struct LoadedTable {
   Board board;         // open for stakes, none on the table
   Chips returned = 0;  // chips of stakes never settled, handed back
+  // Those stakes, as Board::stakesOnTable() gave them before; empty when
+  // none were handed back.
+  std::vector<PlayerStakes> unsettled;
   bool fresh = true;   // no table was read: a new one-player table
 };
 

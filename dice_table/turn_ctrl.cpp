@@ -26,9 +26,10 @@ void TurnCtrl::start() {
 }
 
 TurnCtrl::~TurnCtrl() {
-  if (!table_ || !fairEvents.revealed) return;
+  if (!table_) return;
   try {
-    if (const auto r = table_->end()) fairEvents.revealed(*r);
+    const std::optional<fair::Reveal> r = table_->end();
+    if (fairEvents.ended) fairEvents.ended(r ? &*r : nullptr);
   } catch (...) {
     // The journal turns itself off on failure; a scene change goes on.
   }

@@ -23,10 +23,14 @@ struct FaceOrder {
 };
 
 // Where a table's fair rounds go beyond the screen (the journal): the start
-// of each chain and each revealed round, abandoned ones included.
+// of each chain, each revealed round, and the table's end.
 struct FairEvents {
   std::function<void(std::string_view scene, std::string_view commitment)> chainStarted;
+  // The open of a round; also a round drawn over by a later draw, abandoned.
   std::function<void(const fair::Reveal&)> revealed;
+  // The table ended (its scene was left or the game stopped), with the
+  // round drawn and never opened, revealed as abandoned, if there was one.
+  std::function<void(const fair::Reveal* unopened)> ended;
 };
 
 class TurnCtrl : public engine::Behaviour {
@@ -64,7 +68,8 @@ class TurnCtrl : public engine::Behaviour {
 
   // ---- Scene start: instance, mapDiceIndex, lookups, a new table and its first outcome
   void start() override;
-  // Scene left: the table ends, revealing an unopened round as abandoned.
+  // Scene left: the table ends (fairEvents.ended), revealing an unopened
+  // round as abandoned.
   ~TurnCtrl() override;
 
   // ---- Bound to controls

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/scenes/round_events.h"
 #include "bet_board/kept_table.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
@@ -16,8 +17,10 @@ class BetPanelCtrl;
 namespace baucua::app {
 
 // Builds the panel's objects over c.betCanvas (which must be made), adds
-// the panel's controller, and has the bowl lock and settle the board.
-void addBetPanel(engine::World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table);
+// the panel's controller, and has the bowl lock and settle the board and
+// the table's end hand its stakes back, each told to `rounds`.
+void addBetPanel(engine::World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table,
+                 const RoundEvents& rounds);
 
 // The bet panel of the active scene, or nullptr when it has none.
 BetPanelCtrl* betPanelOf(const engine::World& w);

@@ -218,7 +218,7 @@ void FairView::savePressed() {
   world().at(saveLine).label.text = saveJournal(c->fairTable().code());
 }
 
-FairView* editingFairView(World& w) {
+FairView* editingFairView(const World& w) {
   FairView* found = nullptr;
   w.forEachObject([&](ObjectId id, const engine::Object&) {
     if (FairView* v = w.behaviour<FairView>(id); v && v->editing && !found) found = v;

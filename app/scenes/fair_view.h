@@ -66,6 +66,6 @@ void addFairView(engine::World& w, TurnCtrl& c, int layer,
                  std::function<std::string(const std::string& tableCode)> saveJournal = {});
 
 // The fair view of the active scene while its player seed is being edited.
-FairView* editingFairView(engine::World& w);
+FairView* editingFairView(const engine::World& w);
 
 }  // namespace baucua::app

@@ -139,14 +139,13 @@ constexpr float kPlaySize = 1.8f;
 constexpr std::array<Vec3, 3> kResultCells{Vec3{-2.4f, -3.46f, 0}, Vec3{2.4f, -3.46f, 0}, Vec3{0, -6.48f, 0}};
 constexpr float kResultSize = 2.7f, kResultTitleY = -1.3f, kResultNameBelow = 1.85f;
 
-void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table, const FairEvents& fair,
-                   const std::function<void(const bets::Settlement&)>& settled, const SceneOptions& options) {
+void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table, const RoundEvents& rounds,
+                   const SceneOptions& options) {
   addImage(w, "background", "bg_2019", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
   ObjectId self = w.create("Game2019Ctrl");
   auto& c = w.add<Game2019Ctrl>(self);
-  c.fairEvents = fair;
 
   c.betCanvas = addImage(w, "betCanvas", "bet_board", kPanelAt, kPanelW, kPanelH, kPanel);
   c.rsCanvas = addImage(w, "rsCanvas", "result_panel", kPanelAt, kPanelW, kPanelH, kPanel);
@@ -158,8 +157,7 @@ void buildGame2019(World& w, const std::shared_ptr<bets::KeptTable>& table, cons
 
   c.openBtn = button(w, "openBtn", "btn_open", kPlayAt, kPlaySize);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
-  addBetPanel(w, c, table);
-  if (BetPanelCtrl* p = betPanelOf(w)) p->onSettled = settled;
+  addBetPanel(w, c, table, rounds);
   control::bindKeys(w, control::boardKeys());
   addFairView(w, c, kUi, options.saveJournal);
   decorate2019(w, c, w.findByName("backBtn"));
@@ -177,13 +175,27 @@ void decorateGamePlay(World& w, const GamePlayCtrl& c) {
   addOrnament(w, "coin", "deco_coin", {4.3f, -8.5f, 0}, 1.3f, 0);
 }
 
-void buildGamePlay(World& w, const FairEvents& fair, const SceneOptions& options) {
+// A table without a board: its opens settle nothing, its end hands back
+// nothing.
+FairEvents boardlessEvents(const RoundEvents& rounds) {
+  FairEvents e;
+  e.chainStarted = rounds.chainStarted;
+  e.revealed = [opened = rounds.opened](const fair::Reveal& r) {
+    if (opened) opened({r, std::nullopt});
+  };
+  e.ended = [ended = rounds.ended](const fair::Reveal* r) {
+    if (ended) ended({r ? std::optional<fair::Reveal>(*r) : std::nullopt, {}});
+  };
+  return e;
+}
+
+void buildGamePlay(World& w, const RoundEvents& rounds, const SceneOptions& options) {
   addImage(w, "background", "bg_game", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
   ObjectId self = w.create("GamePlayCtrl");
   auto& c = w.add<GamePlayCtrl>(self);
-  c.fairEvents = fair;
+  c.fairEvents = boardlessEvents(rounds);
 
   const std::array<Vec3, 3> cells{Vec3{-2.0f, 6.3f, 0}, Vec3{0, 6.3f, 0}, Vec3{2.0f, 6.3f, 0}};
   wireTurnCtrl(w, c, {0, 1.7f, 0}, 6.4f, 1.85f, cells, 1.7f, {});
@@ -277,12 +289,11 @@ std::string quotedSceneNames() {
   return names;
 }
 
-void addScenes(World& world, std::shared_ptr<bets::KeptTable> table, FairEvents fair,
-               std::function<void(const bets::Settlement&)> settled, const SceneOptions& options) {
+void addScenes(World& world, std::shared_ptr<bets::KeptTable> table, RoundEvents rounds, const SceneOptions& options) {
   if (!table) table = std::make_shared<bets::KeptTable>();
   world.addScene(kMenuScene, [options](World& w) { buildMenu(w, options); });
-  world.addScene(kScene2019, [table, fair, settled, options](World& w) { buildGame2019(w, table, fair, settled, options); });
-  world.addScene(kSceneGamePlay, [fair, options](World& w) { buildGamePlay(w, fair, options); });
+  world.addScene(kScene2019, [table, rounds, options](World& w) { buildGame2019(w, table, rounds, options); });
+  world.addScene(kSceneGamePlay, [rounds, options](World& w) { buildGamePlay(w, rounds, options); });
 }
 
 }  // namespace baucua::app
