@@ -149,6 +149,10 @@ Frame Game::step(double dt, const FrameInput& input) {
   return f;
 }
 
+void Game::endTable() {
+  if (world_.sceneName() != kMenuScene) world_.loadScene(kMenuScene);
+}
+
 void Game::finish() {
   if ((setup_.finalDump || setup_.dumpEvery) && output_) output_(dumpWorld(world_));
 }

@@ -82,6 +82,10 @@ class Game {
   Frame step(double dt, const FrameInput& input);
   // The run is over: the final dump, if asked for.
   void finish();
+  // Ends the table in play as leaving it does (its stakes go back, its
+  // unopened round is journaled) and shows the menu; for a page that is
+  // going away between frames. Nothing at the menu.
+  void endTable();
 
   // Whether typing is wanted now (a player's name or the player seed is
   // being edited): the window then turns text input on.
