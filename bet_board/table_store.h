@@ -1,6 +1,7 @@
 // The table kept in a state folder as table.json. The app saves it when the
-// stakes lock, at every settlement before its result is shown, after every
-// top-up and every change to the players.
+// stakes lock, at every settlement (after the round's journal line) before
+// its result is shown, after every top-up and every change to the players,
+// and when a table ends with stakes handed back.
 #pragma once
 
 #include <functional>
