@@ -22,7 +22,8 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-bool haveStrace() { return std::system("strace -V > /dev/null 2>&1") == 0; }
+// strace is installed and may trace here (some containers forbid ptrace).
+bool haveStrace() { return std::system("strace -f -qq -o /dev/null true > /dev/null 2>&1") == 0; }
 
 std::vector<json> journalLines(const fs::path& file) {
   std::vector<json> lines;
@@ -115,7 +116,7 @@ class KilledRounds : public ::testing::Test {
 };
 
 TEST_F(KilledRounds, AKillAtAnyWriteOfASettledRoundLeavesTheTableAsTheJournalHasIt) {
-  if (!haveStrace()) GTEST_SKIP() << "no strace on PATH (package strace)";
+  if (!haveStrace()) GTEST_SKIP() << "no strace that may trace (package strace)";
   // Two players stake; the bowl closes over them and opens: a stake wins
   // or loses, so the round always pays something.
   std::ofstream(script) << "0.1 players 2\n0.5 press play\n1.1 bet 1 Bau 100\n1.2 bet 2 Cua 50\n"
@@ -124,7 +125,7 @@ TEST_F(KilledRounds, AKillAtAnyWriteOfASettledRoundLeavesTheTableAsTheJournalHas
 }
 
 TEST_F(KilledRounds, AKillAtAnyWriteOfATablesEndLosesNoStake) {
-  if (!haveStrace()) GTEST_SKIP() << "no strace on PATH (package strace)";
+  if (!haveStrace()) GTEST_SKIP() << "no strace that may trace (package strace)";
   // The run ends with stakes under a bowl never opened: they go back.
   std::ofstream(script) << "0.1 players 2\n0.5 press play\n1.1 bet 1 Bau 100\n1.2 bet 2 Cua 50\n"
                            "1.3 press play\n2.5 press play\n3.0 bet 1 Nai 20\n3.1 press play\n";
