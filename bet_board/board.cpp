@@ -61,7 +61,7 @@ Board::Board(SeatName seatName) : seatName_(std::move(seatName)) {
   players_.push_back(seated(this->seatName(1), kSeatColours[0]));
 }
 
-Board Board::restore(std::vector<Player> players, int current, SeatName seatName) {
+Board Board::restore(std::vector<Player> players, int current, SeatName seatName, RoundId settled) {
   if (players.empty() || int(players.size()) > kMaxPlayers)
     throw std::invalid_argument(std::to_string(players.size()) + " players, the table seats 1..6");
   for (size_t i = 0; i < players.size(); ++i) {
@@ -74,6 +74,7 @@ Board Board::restore(std::vector<Player> players, int current, SeatName seatName
   Board b(std::move(seatName));
   b.players_ = std::move(players);
   b.current_ = current;
+  b.settled_ = std::move(settled);
   return b;
 }
 
@@ -85,6 +86,13 @@ Chips Board::chipsInPlay() const {
 
 bool Board::hasStakes() const {
   return std::any_of(players_.begin(), players_.end(), [](const Player& p) { return !p.stakes.empty(); });
+}
+
+std::vector<PlayerStakes> Board::stakesOnTable() const {
+  std::vector<PlayerStakes> out;
+  out.reserve(players_.size());
+  for (const Player& p : players_) out.push_back({p.name, p.stakes});
+  return out;
 }
 
 Change Board::checkPlayer(int player) const {
@@ -213,17 +221,18 @@ Change Board::rebet() {
 
 void Board::lock() { locked_ = true; }
 
-const Settlement& Board::settle(const Faces& faces) {
-  std::vector<PlayerStakes> table;
-  table.reserve(players_.size());
-  for (const Player& p : players_) table.push_back({p.name, p.stakes});
-  Settlement s = bets::settle(table, faces);  // throws before any change
+const Settlement& Board::settle(const Faces& faces, RoundId round) {
+  Settlement s = bets::settle(stakesOnTable(), faces);  // throws before any change
+  // An open with nothing on the table (the first of every table) leaves
+  // last round's stakes for a rebet.
+  const bool any = hasStakes();
   for (Player& p : players_) {
     for (const Stake& st : p.stakes) p.balance += payBack(st, faces);
-    p.lastRound = std::exchange(p.stakes, {});
+    if (any) p.lastRound = std::exchange(p.stakes, {});
   }
   locked_ = false;
   last_ = std::move(s);
+  settled_ = std::move(round);
   return *last_;
 }
 
@@ -235,6 +244,7 @@ Chips Board::returnStakes() {
     sum += t;
     p.stakes.clear();
   }
+  locked_ = false;
   return sum;
 }
 

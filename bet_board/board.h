@@ -16,6 +16,15 @@
 
 namespace baucua::bets {
 
+// A round as the journal names it: the commitment of its table (64 hex
+// digits) and its number there. Empty (table "") for none.
+struct RoundId {
+  std::string table;
+  int round = 0;
+  bool empty() const { return table.empty(); }
+  friend bool operator==(const RoundId&, const RoundId&) = default;
+};
+
 // What an operation did. Anything but Done left the board unchanged.
 enum class Change {
   Done,
@@ -49,7 +58,8 @@ class Board {
   // values on animals 0..5 that no win can take past kMaxChips (see
   // mostChipsAfterWin), current in range. Throws std::invalid_argument
   // naming the first value that breaks these rules.
-  static Board restore(std::vector<Player> players, int current, SeatName seatName);
+  // `settled`: see settledRound().
+  static Board restore(std::vector<Player> players, int current, SeatName seatName, RoundId settled = {});
 
   const std::vector<Player>& players() const { return players_; }
   int playerCount() const { return int(players_.size()); }
@@ -61,6 +71,12 @@ class Board {
   // All balances plus all chips on the table.
   Chips chipsInPlay() const;
   bool hasStakes() const;
+  // Every player's stakes on the table, players in seat order (those
+  // without stakes too), each player's stakes in the order placed.
+  std::vector<PlayerStakes> stakesOnTable() const;
+  // The latest round whose settlement the balances include (settle's
+  // `round`); empty before any.
+  const RoundId& settledRound() const { return settled_; }
 
   // ---- Players. None of these touches a stake under a closed bowl.
   Change addPlayer();  // seatName(n) for the lowest n no player has, and a free seat colour
@@ -85,12 +101,14 @@ class Board {
 
   // ---- The bowl
   void lock();  // the bowl closed over the stakes
-  // The bowl opened: pays every stake against the faces, keeps the stakes
-  // as last round's, clears the table and unlocks it. Throws
+  // The bowl opened on `round`: pays every stake against the faces, keeps
+  // the stakes as last round's (unless there were none at all), clears the
+  // table and unlocks it. Throws
   // std::invalid_argument before any change when a face is outside 0..5.
-  const Settlement& settle(const Faces& faces);
+  const Settlement& settle(const Faces& faces, RoundId round = {});
   // Hands every stake on the table back to its player (a round that was
-  // never settled); returns the chips returned.
+  // never settled) and unlocks the table; last round's stakes stay, for a
+  // rebet. Returns the chips returned.
   Chips returnStakes();
 
  private:
@@ -105,6 +123,7 @@ class Board {
   bool locked_ = false;
   std::optional<Settlement> last_;
   SeatName seatName_;
+  RoundId settled_;
 };
 
 }  // namespace baucua::bets

@@ -10,7 +10,10 @@ KeptTable::KeptTable(std::string dir, const WarningSink& warn, SeatName seatName
     : KeptTable(loadTable(dir, warn, seatName), dir) {}
 
 KeptTable::KeptTable(LoadedTable loaded, const std::string& dir)
-    : board_(std::move(loaded.board)), dir_(dir), returned_(loaded.returned) {}
+    : board_(std::move(loaded.board)),
+      dir_(dir),
+      returned_(loaded.returned),
+      unsettled_(std::move(loaded.unsettled)) {}
 
 void KeptTable::save() const {
   if (dir_.empty()) return;

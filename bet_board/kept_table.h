@@ -21,6 +21,8 @@ class KeptTable {
   const Board& board() const { return board_; }
   const std::string& dir() const { return dir_; }  // empty: kept nowhere
   Chips returnedAtLoad() const { return returned_; }
+  // The stakes handed back at load (LoadedTable::unsettled).
+  const std::vector<PlayerStakes>& unsettledAtLoad() const { return unsettled_; }
 
   // Writes the table to its folder, if it has one. Throws
   // std::runtime_error with the one line saying what failed.
@@ -32,6 +34,7 @@ class KeptTable {
   Board board_;
   std::string dir_;
   Chips returned_ = 0;
+  std::vector<PlayerStakes> unsettled_;
 };
 
 }  // namespace baucua::bets

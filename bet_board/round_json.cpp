@@ -69,11 +69,17 @@ void checkRefund(const json& line, std::vector<std::string>& problems) {
 
 }  // namespace
 
-json betsJson(const Settlement& s) {
+json betsJson(std::span<const PlayerStakes> players) {
   json a = json::array();
-  for (const PlayerResult& p : s.players)
+  for (const PlayerStakes& p : players)
     for (const Stake& st : p.stakes) a.push_back({{"player", p.name}, {"animal", animalName(st.animal)}, {"amount", st.amount}});
   return a;
+}
+
+json betsJson(const Settlement& s) {
+  std::vector<PlayerStakes> players;
+  for (const PlayerResult& p : s.players) players.push_back({p.name, p.stakes});
+  return betsJson(players);
 }
 
 json payoutsJson(const Settlement& s) {

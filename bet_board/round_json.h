@@ -7,6 +7,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ namespace baucua::bets {
 // The stakes of the settlement, players in seat order, each player's stakes
 // in the order placed.
 nlohmann::json betsJson(const Settlement& s);
+// The same for stakes never settled (handed back at a table's end).
+nlohmann::json betsJson(std::span<const PlayerStakes> players);
 
 // Each player's gain (> 0) or loss (< 0) at the settlement.
 nlohmann::json payoutsJson(const Settlement& s);

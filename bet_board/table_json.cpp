@@ -51,6 +51,16 @@ Player playerFromJson(const json& j, const std::string& where) {
   return p;
 }
 
+RoundId settledFromJson(const json& j) {
+  const auto it = j.find("settled");
+  if (it == j.end() || it->is_null()) return {};
+  if (!it->is_object()) bad("the table's \"settled\" is not an object");
+  const std::string table = field(*it, "table", json::value_t::string, "the settled round").get<std::string>();
+  const Chips round = field(*it, "round", json::value_t::number_integer, "the settled round").get<Chips>();
+  if (table.empty() || round < 1 || round > 1'000'000) bad("the settled round names no round");
+  return {table, int(round)};
+}
+
 }  // namespace
 
 std::string colourText(std::uint32_t rgb) {
@@ -82,7 +92,9 @@ json tableToJson(const Board& board) {
                        {"topUps", p.topUps},
                        {"stakes", stakesToJson(p.stakes)},
                        {"lastRound", stakesToJson(p.lastRound)}});
-  return {{"version", kTableVersion}, {"current", board.current()}, {"players", std::move(players)}};
+  json j{{"version", kTableVersion}, {"current", board.current()}, {"players", std::move(players)}};
+  if (const RoundId& s = board.settledRound(); !s.empty()) j["settled"] = {{"table", s.table}, {"round", s.round}};
+  return j;
 }
 
 Board tableFromText(std::string_view text, SeatName seatName) {
@@ -99,7 +111,7 @@ Board tableFromText(std::string_view text, SeatName seatName) {
   for (size_t i = 0; i < list.size(); ++i) players.push_back(playerFromJson(list[i], "player " + std::to_string(i + 1)));
   const Chips c = current.get<Chips>();
   if (c < 0 || c >= Chips(players.size())) bad("the current player is not seated");
-  return Board::restore(std::move(players), int(c), std::move(seatName));
+  return Board::restore(std::move(players), int(c), std::move(seatName), settledFromJson(j));
 }
 
 }  // namespace baucua::bets

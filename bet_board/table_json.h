@@ -2,8 +2,11 @@
 //   {"version": 1, "current": 0,
 //    "players": [{"name": "...", "colour": "#RRGGBB", "balance": 1000,
 //                 "topUps": 0, "stakes": [{"animal": "Bau", "amount": 10}],
-//                 "lastRound": [...]}]}
-// "current" is 0-based; stakes are those on the table when it was written.
+//                 "lastRound": [...]}],
+//    "settled": {"table": COMMITMENT, "round": 3}}
+// "current" is 0-based; stakes are those on the table when it was written;
+// "settled" (left out before any settlement) names the journal's round
+// whose settlement the balances include last.
 #pragma once
 
 #include <nlohmann/json.hpp>

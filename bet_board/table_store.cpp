@@ -64,6 +64,7 @@ LoadedTable loadTable(const std::string& dir, const WarningSink& warn, const Sea
     setAside(dir, e.what(), warn);
     return out;
   }
+  if (out.board.hasStakes()) out.unsettled = out.board.stakesOnTable();
   out.returned = out.board.returnStakes();
   out.fresh = false;
   return out;

@@ -1,6 +1,7 @@
 // The table kept in a state folder as table.json. The app saves it when the
-// stakes lock, at every settlement before its result is shown, after every
-// top-up and every change to the players.
+// stakes lock, at every settlement (after the round's journal line) before
+// its result is shown, after every top-up and every change to the players,
+// and when a table ends with stakes handed back.
 #pragma once
 
 #include <cstddef>
@@ -28,6 +29,9 @@ using WarningSink = std::function<void(std::string_view)>;
 struct LoadedTable {
   Board board;         // open for stakes, none on the table
   Chips returned = 0;  // chips of stakes never settled, handed back
+  // Those stakes, as Board::stakesOnTable() gave them before; empty when
+  // none were handed back.
+  std::vector<PlayerStakes> unsettled;
   bool fresh = true;   // no table was read: a new one-player table
 };
 

@@ -61,12 +61,14 @@ void BetPanelCtrl::bowlClosed() {
   redraw();
 }
 
-void BetPanelCtrl::bowlOpened(const std::array<int, 3>& animals) {
-  if (!bets::areFaces(animals)) return;
-  const bets::Settlement& settled = table_->board().settle(animals);
+std::optional<bets::Settlement> BetPanelCtrl::settle(const std::array<int, 3>& animals, bets::RoundId round) {
+  if (!bets::areFaces(animals)) return std::nullopt;
+  return table_->board().settle(animals, std::move(round));
+}
+
+void BetPanelCtrl::bowlOpened() {
   note_.clear();
-  table_->save();
-  if (onSettled) onSettled(settled);
+  if (!board().lastSettlement()) return;
   gainSeconds_ = kGainSeconds;
   redraw();
 }

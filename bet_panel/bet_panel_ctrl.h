@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -50,18 +51,21 @@ class BetPanelCtrl final : public engine::Behaviour {
   const char* className() const override { return "BetPanelCtrl"; }
 
   BetPanelView view;
-  // Told each settlement, after the table holding it is saved.
-  std::function<void(const bets::Settlement&)> onSettled;
 
   // The scene starts with the bowl closed: the board locks.
   void start() override;
   void update(float dt) override;
 
-  // ---- The bowl. Both save the table before anything shows the change.
+  // ---- The bowl
+  // Locks the stakes and saves the table holding them.
   void bowlClosed();
-  // animals: the animal position (0..5) of each die; -1 anywhere means no
-  // animal shows, so nothing is settled.
-  void bowlOpened(const std::array<int, 3>& animals);
+  // The open of `round`, in two steps. settle() pays the stakes against
+  // the animal position (0..5) of each die, in memory only, and returns
+  // the settlement for the record to keep (the journal line, then the
+  // table); -1 anywhere means no animal shows, and nothing is settled.
+  // bowlOpened() then shows the latest settlement.
+  std::optional<bets::Settlement> settle(const std::array<int, 3>& animals, bets::RoundId round);
+  void bowlOpened();
 
   // ---- Presses on the panel
   // 0-based. Another seat: that player becomes the current one. The

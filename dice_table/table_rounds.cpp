@@ -6,9 +6,9 @@ TableRounds::TableRounds(engine::RandomSource& random, std::string scene, FairEv
     : table_(random), scene_(std::move(scene)), events_(std::move(events)) {}
 
 TableRounds::~TableRounds() {
-  if (!events_.revealed) return;
   try {
-    if (const auto r = table_.end()) events_.revealed(*r);
+    const std::optional<fair::Reveal> r = table_.end();
+    if (events_.ended) events_.ended(r ? &*r : nullptr);
   } catch (...) {
     // The journal turns itself off on failure; a scene change goes on.
   }

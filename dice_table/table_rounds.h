@@ -13,10 +13,14 @@
 namespace baucua {
 
 // Where a table's fair rounds go beyond the screen (the journal): the start
-// of each chain and each revealed round, abandoned ones included.
+// of each chain, each revealed round, and the table's end.
 struct FairEvents {
   std::function<void(std::string_view scene, std::string_view commitment)> chainStarted;
+  // The open of a round; also a round drawn over by a later draw, abandoned.
   std::function<void(const fair::Reveal&)> revealed;
+  // The table ended (its scene was left or the game stopped), with the
+  // round drawn and never opened, revealed as abandoned, if there was one.
+  std::function<void(const fair::Reveal* unopened)> ended;
 };
 
 class TableRounds {
@@ -24,7 +28,8 @@ class TableRounds {
   // random gives each chain's top seed and must outlive this; scene names
   // the table in its chain starts.
   TableRounds(engine::RandomSource& random, std::string scene, FairEvents events);
-  // Table end: a round drawn and never opened is revealed as abandoned.
+  // Table end (events.ended): a round drawn and never opened is revealed
+  // as abandoned.
   ~TableRounds();
   TableRounds(const TableRounds&) = delete;
   TableRounds& operator=(const TableRounds&) = delete;

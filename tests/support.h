@@ -134,12 +134,13 @@ struct GameWorld {
   std::vector<std::string> errors;
   engine::World world{random, log};
 
-  // fair: where the tables tell their chains and reveals; what it writes to
-  // must outlive the world, which ends its table when it goes.
-  explicit GameWorld(std::vector<int> faces = {}, FairEvents fair = {}, const app::SceneOptions& options = {})
+  // rounds: where the tables tell their chains, opens and ends; what it
+  // writes to must outlive the world, which ends its table when it goes.
+  explicit GameWorld(std::vector<int> faces = {}, app::RoundEvents rounds = {}, const app::SceneOptions& options = {},
+                     std::shared_ptr<bets::KeptTable> table = nullptr)
       : random(std::move(faces)) {
     world.setErrorSink([this](std::string_view e) { errors.emplace_back(e); });
-    app::addScenes(world, nullptr, std::move(fair), {}, options);
+    app::addScenes(world, std::move(table), std::move(rounds), options);
   }
 
   void load(const char* scene) { world.loadScene(scene); }

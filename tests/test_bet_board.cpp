@@ -347,6 +347,31 @@ TEST(Board, RebetSkipsPlayersWhoAlreadyBetThisRound) {
   EXPECT_EQ(b.players()[0].stakes, (std::vector<Stake>{{kNai, 20}}));
 }
 
+// The first open of every table has nothing to settle; a stake handed
+// back was never settled: neither is a round to place again.
+TEST(Board, RebetRemembersTheLastRoundThatHadStakes) {
+  Board b(seat);
+  ASSERT_EQ(b.stake(0, kBau, 10), Change::Done);
+  b.lock();
+  b.settle({kCua, kCua, kCua}, {"c", 1});
+  for (const bool handBack : {false, true}) {
+    SCOPED_TRACE(handBack ? "stakes handed back" : "an open with no stakes");
+    if (handBack) {
+      ASSERT_EQ(b.stake(0, kNai, 20), Change::Done);
+      b.lock();
+      b.returnStakes();
+      EXPECT_FALSE(b.locked());
+      EXPECT_EQ(b.settledRound(), (RoundId{"c", 2}));
+    } else {
+      b.lock();
+      b.settle({kGa, kGa, kGa}, {"c", 2});
+    }
+    EXPECT_EQ(b.rebet(), Change::Done);
+    EXPECT_EQ(b.players()[0].stakes, (std::vector<Stake>{{kBau, 10}}));
+    ASSERT_EQ(b.clear(0), Change::Done);
+  }
+}
+
 TEST(Board, TopUpOnlyAtZeroAndCounted) {
   Board b(seat);
   EXPECT_EQ(b.topUp(0), Change::NotEmpty);

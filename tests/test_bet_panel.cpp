@@ -8,6 +8,7 @@
 #include "app/scenes/controls.h"
 #include "app/game/game.h"
 #include "bet_panel/bet_panel_ctrl.h"
+#include "bet_board/round_json.h"
 #include "bet_board/table_store.h"
 #include "bet_panel/money_text.h"
 #include "fair_support.h"
@@ -19,15 +20,26 @@ namespace {
 using bets::Change;
 using engine::Key;
 
+// What the scene's tables told of their ends; a base, so that it is made
+// before the world and outlives it.
+struct Ends {
+  std::vector<app::TableEnded> ends;
+  app::RoundEvents events() {
+    app::RoundEvents e;
+    e.ended = [this](const app::TableEnded& t) { ends.push_back(t); };
+    return e;
+  }
+};
+
 // The scene, started and stepped twice (its bowl closed). Given rounds,
 // its table draws those faces, one Faces a round (DrawPlan); the tables of
 // later loads of the scene use the top seeds of laterTables, in order.
-struct Table : GameWorld {
+struct Table : Ends, GameWorld {
   std::optional<DrawPlan> plan;
 
-  Table() { start(); }
+  Table() : GameWorld({}, events()) { start(); }
   explicit Table(const std::vector<fair::Faces>& rounds, const std::vector<fair::Digest>& laterTables = {})
-      : plan(std::in_place, rounds) {
+      : GameWorld({}, events()), plan(std::in_place, rounds) {
     random.tops.push_back(plan->top);
     for (const fair::Digest& top : laterTables) random.tops.push_back(top);
     start();
@@ -226,21 +238,40 @@ TEST(BetPanel, EveryControlOfTheOpenBoardIsATouchTarget) {
   EXPECT_GE(controls, 2 + 2 + 4 + 4 + 6) << "seats, +/-, chips, actions, cells";
 }
 
-TEST(BetPanel, TheBoardOutlivesTheSceneOnItsTable) {
-  // The table after the return plays the same chain: its round 1 is Bau Bau Bau too.
-  const DrawPlan bauThrice({{0, 0, 0}});
-  Table t({{0, 0, 0}}, {bauThrice.top});
-  t.toggle();
-  t.press("betBau");
-  t.press("back");
-  t.frames(2);
-  EXPECT_EQ(app::betPanelOf(t.world), nullptr);
-  t.load("20192020");
-  t.frames(2);
-  EXPECT_TRUE(t.board().locked()) << "back under a closed bowl";
-  EXPECT_EQ(t.board().players()[0].stakes.size(), 1u);
-  t.toggle();
-  EXPECT_EQ(t.board().players()[0].balance, 1030);
+// Stakes belong to the table they were placed at: the next table's
+// commitment did not exist when they were placed.
+TEST(BetPanel, ATablesEndHandsEveryStakeBackAndTheNextTableStartsEmpty) {
+  const struct {
+    const char* left;
+    bool close;  // the bowl closes over the stakes, and a round is drawn under it
+  } cases[] = {{"under the closed bowl", true}, {"on the open board", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    // The next table's round 1 is Bau Bau Bau, which the stakes on Cua would lose to.
+    const DrawPlan bauThrice({{0, 0, 0}});
+    Table t({{5, 5, 5}, {0, 0, 0}}, {bauThrice.top});
+    t.toggle();
+    t.press("betBau");  // 10
+    t.toggle();
+    t.toggle();  // Bau Bau Bau: +30
+    t.press("chip50");
+    t.press("betCua");
+    if (c.close) t.toggle();
+    t.press("back");
+    t.frames(2);
+    ASSERT_EQ(t.ends.size(), 1u);
+    EXPECT_EQ(t.ends[0].unopened.has_value(), c.close);
+    EXPECT_EQ(bets::betsJson(t.ends[0].refunded),
+              nlohmann::json::parse(R"([{"player": ")" + texts::seatName(1) + R"(", "animal": "Cua", "amount": 50}])"));
+
+    t.load("20192020");
+    t.frames(2);
+    EXPECT_FALSE(t.board().hasStakes()) << "a new table starts with an empty board";
+    EXPECT_EQ(t.board().players()[0].balance, 1030);
+    EXPECT_EQ(t.board().players()[0].lastRound, (std::vector<bets::Stake>{{bets::kBau, 10}})) << "for a rebet";
+    t.toggle();
+    EXPECT_EQ(t.board().players()[0].balance, 1030) << "the new table's round 1 settles nothing";
+  }
 }
 
 }  // namespace

@@ -70,6 +70,13 @@ std::string seedLine(double time, const DrawPlan& plan, int round) {
   return std::to_string(time) + " seed " + plan.seedFor(round) + "\n";
 }
 
+std::vector<json> journalLines(const fs::path& file) {
+  std::vector<json> lines;
+  std::ifstream in(file);
+  for (std::string l; std::getline(in, l);) lines.push_back(json::parse(l));
+  return lines;
+}
+
 bets::Chips total(const json& board) {
   bets::Chips sum = 0;
   for (const json& p : board["players"]) {
@@ -208,25 +215,72 @@ TEST_F(BoardRunner, TheTableOutlivesTheRunInItsStateFolder) {
   {
     std::ifstream in(state / bets::kTableFile);
     const json saved = json::parse(in);
-    EXPECT_EQ(saved["players"][0]["stakes"], json::parse(R"([{"animal": "Nai", "amount": 100}])"))
-        << "written when the stakes locked";
-    EXPECT_EQ(saved["players"][0]["balance"], 1000 + 200 - 100);
+    EXPECT_TRUE(saved["players"][0]["stakes"].empty()) << "the run's end is the table's: its stakes went back";
+    EXPECT_EQ(saved["players"][0]["balance"], 1200);
+    EXPECT_EQ(saved["players"][1]["balance"], 1050);
+    const std::vector<json> lines = journalLines(state / "journal.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[3]["round"], 3);
+    EXPECT_EQ(lines[3]["abandoned"], true);
+    EXPECT_EQ(lines[3]["refunded"], true);
+    EXPECT_EQ(lines[3]["bets"], json::parse(R"([{"player": ")" + texts::seatName(1) +
+                                            R"(", "animal": "Nai", "amount": 100}, {"player": ")" +
+                                            texts::seatName(2) + R"(", "animal": "Nai", "amount": 20}])"));
+    EXPECT_FALSE(lines[3].contains("payouts"));
   }
 
-  app::RunOptions again;
-  again.scene = "20192020";
+  auto again = options("0.5 press play\n0.6 rebet\n");
   again.stateDir = state.string();
-  again.seconds = 0.1;
   again.dump = true;
   const RunResult second = run(again);
   ASSERT_EQ(second.status, 0) << second.err;
   EXPECT_TRUE(second.err.empty()) << second.err;
   const json board = second.dumps().back()["board"];
   ASSERT_EQ(board["players"].size(), 2u);
-  EXPECT_EQ(board["players"][0]["balance"], 1200) << "the unsettled stake came back";
-  EXPECT_EQ(board["players"][1]["balance"], 1050);
+  EXPECT_EQ(board["players"][0]["balance"], 1200 - 100) << "rebet: the stakes of the last settled round";
+  EXPECT_EQ(board["players"][0]["stakes"], json({{"Bau", 100}}));
+  EXPECT_EQ(board["players"][1]["balance"], 1050 - 50);
   EXPECT_EQ(board["players"][1]["name"], texts::seatName(2));
-  EXPECT_TRUE(board["players"][0]["stakes"].empty());
+}
+
+// The stakes of a table left with them on the board go back to their
+// players, and the round drawn under the bowl over them is journaled with
+// them, refunded; the next table starts empty and settles nothing of them.
+TEST_F(BoardRunner, StakesLeftOnATableGoBackAndNeverMeetTheNextTablesDice) {
+  const struct {
+    const char* left;
+    const char* close;  // the script line that closes the bowl over the stakes, if any
+  } cases[] = {{"under the closed bowl", "1.3 press play\n"}, {"on the open board", ""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.left);
+    fs::remove_all(state);
+    auto o = options(std::string("0.1 players 2\n0.5 press play\n1.1 bet 1 Bau 100\n1.2 bet 2 Cua 50\n") + c.close +
+                     "2.1 press back\n2.4 press play\n3.0 press play\n");
+    o.stateDir = state.string();
+    o.dump = true;
+    const RunResult r = run(o);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json board = r.dumps().back()["board"];
+    EXPECT_EQ(board["players"][0]["balance"], 1000);
+    EXPECT_EQ(board["players"][1]["balance"], 1000);
+    EXPECT_EQ(board["lastPayouts"], json({{texts::seatName(1), 0}, {texts::seatName(2), 0}}));
+    std::vector<json> lines = journalLines(state / "journal.jsonl");
+    std::vector<std::string> events;
+    for (const json& l : lines)
+      events.push_back(l["event"].get<std::string>() + (l.contains("round") ? std::to_string(l["round"].get<int>()) : ""));
+    const bool close = *c.close != 0;
+    const std::vector<std::string> closed{"table", "round1", "round2", "table", "round1"};
+    const std::vector<std::string> open{"table", "round1", "table", "round1"};
+    EXPECT_EQ(events, close ? closed : open);
+    if (close) {
+      EXPECT_EQ(lines[2]["abandoned"], true);
+      EXPECT_EQ(lines[2]["refunded"], true);
+      EXPECT_EQ(lines[2]["bets"].size(), 2u);
+      EXPECT_FALSE(lines[2].contains("payouts"));
+    }
+    const json& nextOpen = lines.back();
+    EXPECT_EQ(nextOpen["bets"], json::array()) << "the next table's first open has no stakes to settle";
+  }
 }
 
 TEST_F(BoardRunner, ATableThatCannotBeWrittenEndsTheRunWithOneLineAndStatusOne) {

@@ -24,11 +24,14 @@ constexpr int kSlideFrames = 30, kJiggleFrames = 6;
 // What the tables of a world told: declared before the world.
 struct Told {
   std::vector<std::pair<std::string, std::string>> chains;  // scene, commitment
-  std::vector<Reveal> reveals;
-  FairEvents events() {
-    FairEvents e;
+  std::vector<Reveal> reveals;  // opened, and unopened at a table's end
+  app::RoundEvents events() {
+    app::RoundEvents e;
     e.chainStarted = [this](std::string_view s, std::string_view c) { chains.emplace_back(s, c); };
-    e.revealed = [this](const Reveal& r) { reveals.push_back(r); };
+    e.opened = [this](const app::RoundOpened& r) { reveals.push_back(r.reveal); };
+    e.ended = [this](const app::TableEnded& t) {
+      if (t.unopened) reveals.push_back(*t.unopened);
+    };
     return e;
   }
 };

@@ -47,7 +47,8 @@ class TableStore : public ::testing::Test {
   }
 };
 
-// Three players, stakes on the table, a rename, a top-up and a rebet memory.
+// Three players, stakes on the table, a rename, a top-up, a rebet memory
+// and the journal's round they include.
 Board busyBoard() {
   Board b(seat);
   b.addPlayer();
@@ -56,7 +57,7 @@ Board busyBoard() {
   for (int i = 0; i < 10; ++i) b.stake(2, kBau, 100);
   b.stake(1, kCa, 50);
   b.lock();
-  b.settle({kCua, kCa, kCua});
+  b.settle({kCua, kCa, kCua}, {std::string(64, 'a'), 7});
   b.topUp(2);
   b.stake(0, kNai, 20);
   b.stake(0, kGa, 10);
@@ -87,6 +88,13 @@ TEST_F(TableStore, SavedTableComesBackWithUnsettledStakesReturned) {
     EXPECT_EQ(b.balance, a.balance + stakedTotal(a));
   }
   EXPECT_EQ(t.board.players()[2].topUps, 1);
+  EXPECT_EQ(t.board.settledRound(), saved.settledRound());
+  std::vector<PlayerStakes> stakes = saved.stakesOnTable();
+  ASSERT_EQ(t.unsettled.size(), stakes.size());
+  for (size_t i = 0; i < stakes.size(); ++i) {
+    EXPECT_EQ(t.unsettled[i].name, stakes[i].name);
+    EXPECT_EQ(t.unsettled[i].stakes, stakes[i].stakes) << "handed back, and told which";
+  }
   EXPECT_FALSE(fs::exists(dir / tempNameFor(kTableFile))) << "no temporary file left behind";
 }
 

@@ -3,7 +3,8 @@
 # only those that are missing. Needs root (or sudo) when anything is missing.
 # Usage: tools/install-deps.sh [run] [test] [bench]   (default: run)
 #   run    build and play the game
-#   test   the test suite (GoogleTest; Xvfb for the window tests; zbarimg for QR codes)
+#   test   the test suite (GoogleTest; Xvfb for the window tests; zbarimg for QR codes;
+#          strace to kill the game at chosen writes)
 #   bench  the benchmarks (Google Benchmark; Xvfb and GNU time for the window's)
 set -euo pipefail
 
@@ -12,7 +13,7 @@ run=(
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-dejavu-core
   libbox2d-dev libsodium-dev nlohmann-json3-dev libqrencode-dev
 )
-test=(libgtest-dev xvfb zbar-tools)
+test=(libgtest-dev xvfb zbar-tools strace)
 bench=(libbenchmark-dev xvfb time)
 
 [ $# -eq 0 ] && set -- run

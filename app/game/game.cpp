@@ -9,7 +9,6 @@
 #include "app/scenes/fair_view.h"
 #include "app/scenes/scenes.h"
 #include "app/script/script_commands.h"
-#include "bet_board/round_json.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "engine/box2d/box2d_contacts.h"
 
@@ -26,12 +25,18 @@ fair::JournalWriter openJournal(const GameSetup& s) {
   });
 }
 
+GameSetup withTable(GameSetup s) {
+  if (!s.table) s.table = std::make_shared<bets::KeptTable>(texts::seatNames(*s.scenes.language));
+  return s;
+}
+
 }  // namespace
 
 Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
            std::function<void(std::string_view)> output, std::function<void(std::string_view)> errors)
-    : setup_(std::move(setup)),
+    : setup_(withTable(std::move(setup))),
       journal_(openJournal(setup_)),
+      recorder_(journal_, setup_.table, setup_.warnings),
       contacts_(engine::makeBox2dContacts()),
       world_(random, log),
       output_(std::move(output)),
@@ -44,28 +49,11 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
       errors_(text);
     }
   });
-  FairEvents events;
-  events.chainStarted = [this](std::string_view scene, std::string_view commitment) {
-    journal_.table(scene, commitment);
-  };
-  // A round opened on the bet board is journaled with its stakes and
-  // payouts once the board has settled it, in the same press; any other
-  // round at once.
-  events.revealed = [this](const fair::Reveal& r) {
-    writePendingRound();
-    if (r.abandoned || !betPanelOf(world_)) journal_.round(r);
-    else pendingRound_ = r;
-  };
-  auto settled = [this](const bets::Settlement& s) {
-    if (!pendingRound_) return;
-    journal_.round(*pendingRound_, {{"bets", bets::betsJson(s)}, {"payouts", bets::payoutsJson(s)}});
-    pendingRound_.reset();
-  };
-  addScenes(world_, setup_.table, std::move(events), std::move(settled), setup_.scenes);
+  addScenes(world_, setup_.table, recorder_.events(), setup_.scenes);
   if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
 }
 
-Game::~Game() { writePendingRound(); }
+Game::~Game() = default;
 
 bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack >= *setup_.endTime; }
 
@@ -99,14 +87,8 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
 }
 
 bool Game::wantsText() const {
-  engine::World& w = const_cast<engine::World&>(world_);
   const BetPanelCtrl* p = betPanelOf(world_);
-  return (p && p->editing()) || editingFairView(w);
-}
-
-void Game::writePendingRound() {
-  if (pendingRound_) journal_.round(*pendingRound_);
-  pendingRound_.reset();
+  return (p && p->editing()) || editingFairView(world_);
 }
 
 void Game::queueInput(const FrameInput& input) {
@@ -145,7 +127,6 @@ Frame Game::step(double dt, const FrameInput& input) {
   if (!queueScript(world_.time() + dt, f)) return f;
   queueInput(input);
   world_.step(dt);
-  writePendingRound();  // before the frame shows the open
   if (!failure_.empty()) {
     f.stop = true;
     f.status = 1;
@@ -166,6 +147,10 @@ Frame Game::step(double dt, const FrameInput& input) {
     f.screenshot = setup_.screenshot;
   }
   return f;
+}
+
+void Game::endTable() {
+  if (world_.sceneName() != kMenuScene) world_.loadScene(kMenuScene);
 }
 
 void Game::finish() {

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/game/round_recorder.h"
 #include "app/scenes/scenes.h"
 #include "app/script/script.h"
 #include "bet_board/kept_table.h"
@@ -32,7 +33,8 @@ struct GameSetup {
   // A handler's failure ends the run with status 1 (scripted and measured
   // runs); otherwise it goes to `errors` and play goes on.
   bool stopOnFailure = true;
-  // The table the bet panel plays on; none: a fresh one kept nowhere.
+  // The table the bet panel plays on; none: a fresh one kept nowhere. A
+  // table read with stakes on it is checked against the journal first.
   std::shared_ptr<bets::KeptTable> table;
   // The journal of fair rounds (appended); empty: none. A journal that
   // cannot be written is told once to `warnings` and play goes on.
@@ -80,6 +82,10 @@ class Game {
   Frame step(double dt, const FrameInput& input);
   // The run is over: the final dump, if asked for.
   void finish();
+  // Ends the table in play as leaving it does (its stakes go back, its
+  // unopened round is journaled) and shows the menu; for a page that is
+  // going away between frames. Nothing at the menu.
+  void endTable();
 
   // Whether typing is wanted now (a player's name or the player seed is
   // being edited): the window then turns text input on.
@@ -95,16 +101,17 @@ class Game {
   void queueInput(const FrameInput& input);
   void queueKeys(const FrameInput& input);
   bool timeUp() const;
-  void writePendingRound();
 
   GameSetup setup_;
-  fair::JournalWriter journal_;                    // outlives the world: a table's end is journaled
+  fair::JournalWriter journal_;
+  // Outlives the world: the world's end is its table's end, which the
+  // recorder writes down.
+  RoundRecorder recorder_;
   std::unique_ptr<engine::ContactHook> contacts_;  // outlives the world
   engine::World world_;
   std::function<void(std::string_view)> output_;
   std::function<void(std::string_view)> errors_;
   std::string failure_;
-  std::optional<fair::Reveal> pendingRound_;  // revealed on the bet board, waiting for its settlement
   size_t nextEvent_ = 0;
   double nextDump_ = 0;
 };

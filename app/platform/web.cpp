@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -16,7 +17,9 @@
 #include "app/shell/shell.h"
 #include "app/platform/web_download.h"
 #include "app/platform/web_storage.h"
+#include "bet_board/table_store.h"
 #include "engine/random.h"
+#include "fair/journal.h"
 
 namespace baucua::app {
 namespace {
@@ -27,6 +30,14 @@ constexpr double kSaveCheck = 1.0;  // seconds between looks for changed saved f
 
 // Tells the page that the game stopped, with the reason in words.
 EM_JS(void, pageStopped, (const char* what), { Module.onAbort && Module.onAbort(UTF8ToString(what)); });
+
+// A page going away (closed, reloaded, left) ends its table as the back
+// button does, and the files go to storage at once: the browser may give
+// the write no time after this event, so a start also puts right what a
+// page gone without it left (app/game/round_recorder.h).
+EM_JS(void, listenForPageHide, (), {
+  window.addEventListener('pagehide', () => Module._baucuaPageHidden && Module._baucuaPageHidden());
+});
 
 // Tells the page the first frame is drawn (it hides its loading line and
 // marks the moment for the benchmark).
@@ -88,12 +99,34 @@ void frame(void* arg) {
   }
 }
 
+Page* thePage = nullptr;  // the page lives as long as the tab
+
 }  // namespace
 }  // namespace baucua::app
+
+// The table's end adds to the journal and rewrites the table: both are
+// kept for the next start as well as flushed.
+extern "C" EMSCRIPTEN_KEEPALIVE void baucuaPageHidden() {
+  using namespace baucua::app;
+  if (!thePage || !thePage->shell) return;
+  const std::string dir = web::kSaveDir;
+  const std::string journal = dir + "/" + baucua::fair::kJournalFile;
+  std::error_code ec;
+  const std::uintmax_t before = std::filesystem::file_size(journal, ec);
+  try {
+    thePage->shell->endTable();
+  } catch (const std::exception& e) {
+    std::cerr << "baucua: " << e.what() << std::endl;
+  }
+  web::keepForNextStart({{journal, ec ? 0 : before}, {dir + "/" + baucua::bets::kTableFile, 0}});
+  web::flushSaves();
+}
 
 int main() {
   using namespace baucua::app;
   web::mountSaves();
-  emscripten_set_main_loop_arg(frame, new Page, 0, false);  // the page lives as long as the tab
+  listenForPageHide();
+  thePage = new Page;
+  emscripten_set_main_loop_arg(frame, thePage, 0, false);
   return 0;
 }

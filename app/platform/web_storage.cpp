@@ -3,6 +3,8 @@
 #include <emscripten.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace baucua::app::web {
@@ -23,8 +25,26 @@ EM_JS(void, jsMount, (const char* dir), {
   }
   FS.syncfs(true, (err) => {
     if (err) console.warn('baucua: the saved files cannot be read (' + err + '); starting without them');
+    restoreKept();
     saves.loaded = true;
   });
+  // What the last page kept as it went (keepForNextStart).
+  function restoreKept() {
+    let kept = null;
+    try {
+      kept = localStorage.getItem('baucua.kept');
+      localStorage.removeItem('baucua.kept');
+    } catch (e) {
+      return;
+    }
+    if (!kept) return;
+    for (const file of JSON.parse(kept)) {
+      let old = "";
+      try { old = FS.readFile(file.path, { encoding: 'utf8' }); } catch (e) { /* not there: all of it is new */ }
+      if (file.whole) FS.writeFile(file.path, file.bytes);
+      else if (!old.endsWith(file.bytes)) FS.writeFile(file.path, old + file.bytes);
+    }
+  }
   // A page being hidden may be a page being closed: keep the latest now.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') Module.baucuaFlush();
@@ -39,12 +59,24 @@ EM_JS(void, jsMount, (const char* dir), {
     FS.syncfs(false, (err) => {
       if (err) console.warn('baucua: the saved files cannot be written (' + err + '); they last until the page closes');
       saves.writing = false;
+      // Stored, and nothing newer waits: what was kept is in storage now.
+      if (!err && !saves.again) {
+        try { localStorage.removeItem('baucua.kept'); } catch (e) { /* no local storage: nothing was kept */ }
+      }
       if (saves.again) {
         saves.again = false;
         Module.baucuaFlush();
       }
     });
   };
+});
+
+EM_JS(void, jsKeep, (const char* files), {
+  try {
+    localStorage.setItem('baucua.kept', UTF8ToString(files));
+  } catch (e) {
+    console.warn('baucua: nothing kept for the next start (' + e + ')');
+  }
 });
 
 EM_JS(int, jsLoaded, (), { return Module.baucuaSaves && Module.baucuaSaves.loaded ? 1 : 0; });
@@ -58,6 +90,17 @@ void mountSaves() { jsMount(kSaveDir); }
 bool savesLoaded() { return jsLoaded() != 0; }
 
 void flushSaves() { jsFlush(); }
+
+void keepForNextStart(const std::vector<KeptBytes>& files) {
+  nlohmann::json list = nlohmann::json::array();
+  for (const KeptBytes& f : files) {
+    std::ifstream in(f.path, std::ios::binary);
+    if (!in || !in.seekg(std::streamoff(f.from))) continue;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    list.push_back({{"path", f.path}, {"bytes", bytes}, {"whole", f.from == 0}});
+  }
+  jsKeep(list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
+}
 
 void flushSavesIfChanged() {
   static std::string last;  // the folder as last flushed

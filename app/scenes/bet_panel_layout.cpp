@@ -159,22 +159,46 @@ auto* firstBetPanel(W& w) {
   return found;
 }
 
+// The open that reveals a round settles the board against it, in memory,
+// and hands both to the record (the journal line, then the table); the
+// panel shows the settlement after. The table's end hands every stake
+// still on the board back to its player and tells the record likewise; it
+// may come after the panel has gone, so it holds the table itself.
+void tieToRounds(World& w, Game2019Ctrl& c, BetPanelCtrl& p, std::shared_ptr<bets::KeptTable> table,
+                 const RoundEvents& rounds) {
+  c.fairEvents.chainStarted = rounds.chainStarted;
+  c.fairEvents.revealed = [&w, &c, &p, opened = rounds.opened](const fair::Reveal& r) {
+    RoundOpened e{r, std::nullopt};
+    if (!r.abandoned) e.settlement = p.settle(c.animalsOf(r.faces), {r.commitment, r.round});
+    if (opened) w.guarded("the open", [&] { opened(e); });
+  };
+  c.fairEvents.ended = [table = std::move(table), ended = rounds.ended](const fair::Reveal* r) {
+    TableEnded e{r ? std::optional<fair::Reveal>(*r) : std::nullopt, {}};
+    bets::Board& b = table->board();
+    if (b.hasStakes()) e.refunded = b.stakesOnTable();
+    b.returnStakes();
+    if (ended) ended(e);
+  };
+  c.onBowl = [&p](bool open, const std::array<int, 3>&) {
+    if (open)
+      p.bowlOpened();
+    else
+      p.bowlClosed();
+  };
+}
+
 }  // namespace
 
-void addBetPanel(World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table, const texts::Language& language) {
+void addBetPanel(World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table, const RoundEvents& rounds,
+                 const texts::Language& language) {
   const ObjectId panel = c.betCanvas;
-  auto& p = w.add<BetPanelCtrl>(w.create("BetPanelCtrl"), std::move(table), language);
+  auto& p = w.add<BetPanelCtrl>(w.create("BetPanelCtrl"), table, language);
   addSeats(w, p, panel);
   addChips(w, p, panel);
   addActions(w, p, panel, language);
   addCells(w, p, panel);
   addKeyControls(w, c, p, panel);
-  c.onBowl = [&p](bool open, const std::array<int, 3>& animals) {
-    if (open)
-      p.bowlOpened(animals);
-    else
-      p.bowlClosed();
-  };
+  tieToRounds(w, c, p, std::move(table), rounds);
 }
 
 BetPanelCtrl* betPanelOf(World& w) { return firstBetPanel(w); }

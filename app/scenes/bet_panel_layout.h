@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "app/scenes/round_events.h"
 #include "app/texts/texts.h"
 #include "bet_board/kept_table.h"
 #include "dice_table/turn_ctrl.h"
@@ -17,10 +18,11 @@ class BetPanelCtrl;
 namespace baucua::app {
 
 // Builds the panel's objects over c.betCanvas (which must be made), adds
-// the panel's controller, and has the bowl lock and settle the board. Its
-// words are in `language`.
+// the panel's controller, and has the bowl lock and settle the board and
+// the table's end hand its stakes back, each told to `rounds`. Its words
+// are in `language`.
 void addBetPanel(engine::World& w, Game2019Ctrl& c, std::shared_ptr<bets::KeptTable> table,
-                 const texts::Language& language = texts::kVietnamese);
+                 const RoundEvents& rounds, const texts::Language& language = texts::kVietnamese);
 
 // The bet panel of the active scene, or nullptr when it has none; const
 // through a const World.

@@ -245,12 +245,22 @@ void FairView::savePressed() {
   world().at(saveLine).label.text = saveJournal(c->fairTable().code());
 }
 
-FairView* editingFairView(World& w) {
-  FairView* found = nullptr;
+namespace {
+
+// W is World or const World.
+template <class W>
+auto* firstEditingFairView(W& w) {
+  decltype(w.template behaviour<FairView>(ObjectId{})) found = nullptr;
   w.forEachObject([&](ObjectId id, const engine::Object&) {
-    if (FairView* v = w.behaviour<FairView>(id); v && v->editing && !found) found = v;
+    if (auto* v = w.template behaviour<FairView>(id); v && v->editing && !found) found = v;
   });
   return found;
 }
+
+}  // namespace
+
+FairView* editingFairView(World& w) { return firstEditingFairView(w); }
+
+const FairView* editingFairView(const World& w) { return firstEditingFairView(w); }
 
 }  // namespace baucua::app

@@ -75,5 +75,6 @@ void addFairView(engine::World& w, TurnCtrl& c, int layer,
 
 // The fair view of the active scene while its player seed is being edited.
 FairView* editingFairView(engine::World& w);
+const FairView* editingFairView(const engine::World& w);
 
 }  // namespace baucua::app

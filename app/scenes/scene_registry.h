@@ -20,12 +20,11 @@
 namespace baucua::app {
 
 // What a builder may use besides the world: the table the bet board plays
-// on, where fair rounds and settlements go, the platform's options (and
-// the players' language in them).
+// on, where each table's rounds go (the record), the platform's options
+// (and the players' language in them).
 struct SceneContext {
   std::shared_ptr<bets::KeptTable> table;  // never null
-  FairEvents fair;
-  std::function<void(const bets::Settlement&)> settled;
+  RoundEvents rounds;
   SceneOptions options;
 
   const texts::Language& language() const { return *options.language; }

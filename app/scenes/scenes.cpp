@@ -53,12 +53,12 @@ std::string quotedTableNames() {
   return names;
 }
 
-void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table, FairEvents fair,
-               std::function<void(const bets::Settlement&)> settled, const SceneOptions& options) {
+void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table, RoundEvents rounds,
+               const SceneOptions& options) {
   SceneOptions chosen = options;
   if (!chosen.language) chosen.language = &texts::kVietnamese;
   if (!table) table = std::make_shared<bets::KeptTable>(texts::seatNames(*chosen.language));
-  const SceneContext context{std::move(table), std::move(fair), std::move(settled), std::move(chosen)};
+  const SceneContext context{std::move(table), std::move(rounds), std::move(chosen)};
   for (const SceneEntry& s : sceneList()) {
     auto build = s.build;
     world.addScene(s.name, [context, build](engine::World& w) { build(w, context); });

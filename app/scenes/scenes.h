@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/texts/texts.h"
+#include "app/scenes/round_events.h"
 #include "bet_board/kept_table.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
@@ -41,10 +42,11 @@ struct SceneOptions {
 
 // Registers every scene of the scene list and their clips. The
 // bet panel of "20192020" plays on `table` (without one, on a fresh table
-// kept nowhere) and tells each settlement to `settled`; the game tables
-// tell their fair rounds to `fair` (the journal).
-void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nullptr, FairEvents fair = {},
-               std::function<void(const bets::Settlement&)> settled = {}, const SceneOptions& options = {});
+// kept nowhere); the game tables tell their chains, opened rounds (with
+// the board's settlement) and ends (with the stakes handed back) to
+// `rounds`, the record.
+void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nullptr, RoundEvents rounds = {},
+               const SceneOptions& options = {});
 
 bool isSceneName(std::string_view name);
 

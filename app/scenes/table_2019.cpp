@@ -71,7 +71,6 @@ void buildGame2019(World& w, const SceneContext& context) {
 
   ObjectId self = w.create("Game2019Ctrl");
   auto& c = w.add<Game2019Ctrl>(self);
-  c.fairEvents = context.fair;
 
   c.betCanvas = addImage(w, "betCanvas", "bet_board", kPanelAt, kPanelW, kPanelH, kPanel);
   c.rsCanvas = addImage(w, "rsCanvas", "result_panel", kPanelAt, kPanelW, kPanelH, kPanel);
@@ -83,8 +82,7 @@ void buildGame2019(World& w, const SceneContext& context) {
 
   c.openBtn = button(w, "openBtn", "btn_open", kPlayAt, kPlaySize);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
-  addBetPanel(w, c, context.table, context.language());
-  if (BetPanelCtrl* p = betPanelOf(w)) p->onSettled = context.settled;
+  addBetPanel(w, c, context.table, context.rounds, context.language());
   control::bindKeys(w, control::boardKeys());
   addFairView(w, c, kUi, context.options.saveJournal, context.language());
   decorate2019(w, c, w.findByName("backBtn"));

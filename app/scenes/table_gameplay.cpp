@@ -25,6 +25,20 @@ void decorateGamePlay(World& w, const GamePlayCtrl& c) {
   addOrnament(w, "coin", "deco_coin", {4.3f, -8.5f, 0}, 1.3f, 0);
 }
 
+// A table without a board: its opens settle nothing, its end hands back
+// nothing.
+FairEvents boardlessEvents(const RoundEvents& rounds) {
+  FairEvents e;
+  e.chainStarted = rounds.chainStarted;
+  e.revealed = [opened = rounds.opened](const fair::Reveal& r) {
+    if (opened) opened({r, std::nullopt});
+  };
+  e.ended = [ended = rounds.ended](const fair::Reveal* r) {
+    if (ended) ended({r ? std::optional<fair::Reveal>(*r) : std::nullopt, {}});
+  };
+  return e;
+}
+
 }  // namespace
 
 void buildGamePlay(World& w, const SceneContext& context) {
@@ -33,7 +47,7 @@ void buildGamePlay(World& w, const SceneContext& context) {
 
   ObjectId self = w.create("GamePlayCtrl");
   auto& c = w.add<GamePlayCtrl>(self);
-  c.fairEvents = context.fair;
+  c.fairEvents = boardlessEvents(context.rounds);
 
   const std::array<Vec3, 3> cells{Vec3{-2.0f, 6.3f, 0}, Vec3{0, 6.3f, 0}, Vec3{2.0f, 6.3f, 0}};
   wireTurnCtrl(w, c, {0, 1.7f, 0}, 6.4f, 1.85f, cells, 1.7f, {});

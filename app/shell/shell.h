@@ -45,6 +45,10 @@ class Shell {
   // when the run is over: status() is then the exit status.
   bool frame(double dt);
   int status() const { return status_; }
+  // Between frames: the table in play ends (Game::endTable).
+  void endTable() {
+    if (game_) game_->endTable();
+  }
 
   // Whether presenting waits for the display (a desktop loop sleeps when not).
   bool synced() const { return window_.synced(); }

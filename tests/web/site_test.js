@@ -45,6 +45,7 @@ const PLATE = area(0, 4.65, 5.5, 5.5);
 const DICE = area(0, 4.5, 4.0, 3.4);
 const SOUND_ICON = area(4.3, 8.5, 1.4, 1.4);
 const ADD_PLAYER = [2.5, -2.95];       // "add a player" on the open bet board
+const CELL_BAU = [-3.3, -6.2];         // the Bau cell of the open bet board
 const SEATS = area(0, -1.4, 9.6, 1.45);
 // The check view (app/scenes/fair_view.cpp): its button, the save button and the line under it.
 const TABLE_CHECK = [2.7, 8.75];
@@ -207,6 +208,23 @@ async function main() {
     await tap(MENU_PLAY);
     await tap(TABLE_OPEN);
     check((await pictures.difference(twoSeats, await shot(SEATS))) < 0.05, 'after the reload the added player is still seated');
+
+    // A page that goes away with the bowl down on a stake ends its table:
+    // the stake goes back, and the journal has it refunded with the round
+    // drawn over it.
+    await tap(CELL_BAU);
+    check((await pictures.difference(twoSeats, await shot(SEATS))) > 0.01, 'a stake leaves the balance');
+    await tap(TABLE_OPEN);
+    await page.reload();
+    await menuShows('after a reload with the bowl down on a stake, the game starts again');
+    await tap(MENU_PLAY);
+    await tap(TABLE_OPEN);
+    check((await pictures.difference(twoSeats, await shot(SEATS))) < 0.05, 'the stake left on the table went back to its player');
+    await tap(TABLE_CHECK);
+    const [journal] = await Promise.all([page.waitForEvent('download', { timeout: DOWNLOAD_MS }), tap(CHECK_SAVE)]);
+    const lines = fs.readFileSync(await journal.path(), 'utf8').split('\n').filter((l) => l).map((l) => JSON.parse(l));
+    check(lines.some((l) => l.abandoned && l.refunded && l.bets.length === 1 && !l.payouts),
+          'the journal has the stake refunded with the round drawn over it');
 
     // One tab plays the kept table: a second tab of the site says the
     // table is open in another tab, and its game does not start (so it

@@ -1,0 +1,40 @@
+// Bau Cua app: what the game tables tell the record of their rounds (the
+// journal and the kept table), one event each: a chain started, a round
+// opened, a table ended. Each event carries all its listener needs, so the
+// record never depends on the order in which the scene's parts hear of it.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "bet_board/settlement.h"
+#include "fair/table.h"
+
+namespace baucua::app {
+
+struct RoundOpened {
+  // The round the open revealed; abandoned when a later draw went over it.
+  fair::Reveal reveal;
+  // The bet board's settlement at this open, already on the board in
+  // memory, not yet saved; none at a table without a board.
+  std::optional<bets::Settlement> settlement;
+};
+
+struct TableEnded {
+  // The round drawn and never opened, revealed as abandoned, if any.
+  std::optional<fair::Reveal> unopened;
+  // Each player's stakes that were on the board when the table ended,
+  // players in seat order, already handed back in memory, not yet saved;
+  // empty when there were none.
+  std::vector<bets::PlayerStakes> refunded;
+};
+
+struct RoundEvents {
+  std::function<void(std::string_view scene, std::string_view commitment)> chainStarted;
+  std::function<void(const RoundOpened&)> opened;
+  std::function<void(const TableEnded&)> ended;
+};
+
+}  // namespace baucua::app
