@@ -92,6 +92,37 @@ async function texts(page, count) {
 const sameSet = (a, b) => a.length === b.length && [...a].sort().every((x, i) => x === [...b].sort()[i]);
 const served = (server) => SCANNER_FILES.filter((f) => server.requests[f]);
 
+// A browser with a QR detector of its own (a stand-in that names what it
+// was shown): its answer is used, and our reader is never fetched.
+function fakeDetector() {
+  window.BarcodeDetector = class {
+    static async getSupportedFormats() { return ['qr_code', 'ean_13']; }
+    constructor(options) { window.detectorFormats = options.formats; }
+    async detect(source) { return source.videoWidth > 0 ? [{ rawValue: `detector ${source.videoWidth}` }] : []; }
+  };
+}
+
+async function scanWithDetector(browser, server) {
+  const context = await phoneContext(browser);
+  await context.addInitScript(fakeDetector);
+  const page = await context.newPage();
+  const readerBefore = server.requests['qr_reader.wasm'] || 0;
+  try {
+    await page.goto(server.url);
+    await firstFrameMs(page);
+    await startScan(page, VIEWFINDER);
+    const read = await texts(page, 1);
+    await page.waitForTimeout(1000);
+    await page.evaluate(() => Module.baucuaScan.stop());
+    const formats = await page.evaluate(() => window.detectorFormats);
+    check(JSON.stringify(await page.evaluate(() => window.scanTexts)) === `["detector ${FRAME.width}"]` &&
+          JSON.stringify(formats) === '["qr_code"]', `the browser's own QR detector reads where there is one (${read})`);
+    check((server.requests['qr_reader.wasm'] || 0) === readerBefore, 'with a detector, our reader is never fetched');
+  } finally {
+    await context.close();
+  }
+}
+
 // The camera that shows the codes: first visit, reading, moving, stopping,
 // starting again offline.
 async function scanWithCamera(server, video) {
@@ -137,6 +168,8 @@ async function scanWithCamera(server, video) {
     check(await page.evaluate(() => !document.querySelector('video') &&
                               window.scanStreams.every((s) => s.getTracks().every((t) => t.readyState === 'ended'))),
           'stop() removes the picture and releases the camera');
+
+    await scanWithDetector(browser, server);
 
     // A new start reads the codes again, with no network: the service
     // worker kept the scanner when it was first fetched.
