@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/platform/journal_copy.h"
+#include "app/platform/scan_events.h"
 #include "app/script/options.h"
 #include "app/script/runner.h"
 #include "app/shell/shell.h"
@@ -38,7 +39,8 @@ constexpr double kMinUnsyncedFrame = 1.0 / 240.0;
 // with one line on `err`, for bad input, a missing or unreadable asset, or
 // no display; 1 for a failure while running.
 int runWindow(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
-  Shell shell(options, random, out, err, ShellPlatform{.saveJournal = saveJournalToDownloads});
+  Shell shell(options, random, out, err,
+              ShellPlatform{.saveJournal = saveJournalToDownloads, .scanner = unavailableScanner()});
   if (!shell.open()) return shell.status();
   const double frequency = double(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();

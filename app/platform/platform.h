@@ -7,20 +7,57 @@
 //                Downloads folder. Needs SDL2 and a display.
 //   web.cpp      a page's canvas looped by the browser's animation frames,
 //                files kept in IndexedDB (web_storage), the journal offered
-//                as a download (web_download). No exit, no command line.
+//                as a download (web_download), the camera read for QR
+//                codes (web_scan). No exit, no command line.
 //
 // The headless runner (app/script/runner.h) is the third driver: no window
 // and no sound, a fixed time step, for scripts and tests.
 //
 // A new port provides a main(), a loop that calls Shell::frame(dt) once a
 // frame with the seconds since the last one, and a ShellPlatform: a
-// capability it lacks is left at its default (no exit button, no save).
+// capability it lacks is left at its default (no exit button, no save, no
+// camera).
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace baucua::app {
+
+// Where the camera's picture shows: CSS pixels from the top left of the
+// page (the canvas covers the page), width and height above 0.
+struct ScanRect {
+  double x = 0, y = 0, width = 0, height = 0;
+};
+
+// What the camera reported: a QR code's text, or why it cannot scan.
+struct ScanEvent {
+  enum class Kind {
+    Text,         // `text` holds a code's content, UTF-8, as encoded
+    Denied,       // the player (or the browser's settings) refused the camera
+    NoCamera,     // the device has no camera
+    Insecure,     // the page is not on https (or localhost): no camera at all
+    Busy,         // another app holds the camera
+    Unavailable,  // this platform cannot scan: the player pastes the text instead
+    Failed,       // anything else; `text` says what, for the log
+  };
+  Kind kind = Kind::Text;
+  std::string text;
+};
+
+// A camera that reads QR codes (app/platform/scan_events.h has the words
+// for each error). start(rect) asks for the camera and shows its picture
+// in `rect` (called again while scanning, it only moves the picture);
+// stop() releases the camera; poll() hands over what came since its last
+// call, oldest first, and is meant to be called once a frame. Each distinct
+// text comes once per start. Absent (no start): the platform has no camera.
+struct Scanner {
+  std::function<void(const ScanRect& rect)> start;
+  std::function<void()> stop;
+  std::function<std::vector<ScanEvent>()> poll;
+  explicit operator bool() const { return bool(start) && bool(stop) && bool(poll); }
+};
 
 struct ShellPlatform {
   // False in a web page, which cannot end itself: the menu has no exit button.
@@ -32,6 +69,9 @@ struct ShellPlatform {
   // the file of the table with code `tableCode`; returns the line the check
   // view shows. None: the check view has no save button.
   std::function<std::string(const std::string& journal, const std::string& tableCode)> saveJournal;
+  // The camera, for the watch view: the web page's (app/platform/web_scan.h);
+  // the desktop's says it has none (unavailableScanner()).
+  Scanner scanner;
 };
 
 }  // namespace baucua::app

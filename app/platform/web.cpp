@@ -16,6 +16,7 @@
 #include "app/script/options.h"
 #include "app/shell/shell.h"
 #include "app/platform/web_download.h"
+#include "app/platform/web_scan.h"
 #include "app/platform/web_storage.h"
 #include "bet_board/table_store.h"
 #include "engine/random.h"
@@ -69,7 +70,8 @@ bool open(Page& p) {
   p.options.run.stateDir = web::kSaveDir;
   p.random = engine::makeSystemRandom();
   p.shell = std::make_unique<Shell>(p.options, *p.random, std::cout, std::cerr,
-                                    ShellPlatform{.canQuit = false, .fillEdges = true, .saveJournal = web::offerJournal});
+                                    ShellPlatform{.canQuit = false, .fillEdges = true, .saveJournal = web::offerJournal,
+                                                  .scanner = web::pageScanner()});
   if (p.shell->open()) return true;
   stop(p, "exit status " + std::to_string(p.shell->status()));
   return false;

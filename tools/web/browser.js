@@ -57,12 +57,13 @@ function serve(dir) {
   });
 }
 
-// Chromium with WebGL on the CPU (no GPU is needed).
-function launch() {
+// Chromium with WebGL on the CPU (no GPU is needed); `args` adds to its
+// command line.
+function launch(args = []) {
   if (!fs.existsSync(CHROMIUM)) throw new Error(`no ${CHROMIUM}; run tools/web/install-deps.sh`);
   return chromium.launch({
     executablePath: CHROMIUM,
-    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    args: ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...args],
   });
 }
 

@@ -15,6 +15,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 sources=(libsdl2 libsdl2-image libsdl2-mixer libsdl2-ttf freetype box2d libsodium nlohmann-json3 qrencode)
+sources+=(zbar)  # the camera's QR reader, loaded by the page only when it scans (build_qr_reader)
 cache_root=${XDG_CACHE_HOME:-$HOME/.cache}/baucua/web-deps
 jobs=${JOBS:-$(nproc)}
 export NODE_PATH=/usr/share/nodejs
@@ -127,10 +128,32 @@ build_sdl_libraries() {
   wait $image && wait $mixer && wait $ttf
 }
 
+# The QR reader behind the camera (web/qr/): zbar's image scanner with the
+# QR code reader only, no video, no windows, no tools, no language bindings.
+# Its configure takes an emscripten host name for Windows (it matches
+# "*ems*"), so the host is given as plain wasm32.
+build_qr_reader() {
+  local src
+  src=$(fetch zbar zbar)
+  {
+    cd "$src" && autoreconf -fi &&
+      emconfigure ./configure --host=wasm32-unknown-none --prefix="$prefix" --disable-shared --enable-static \
+        --enable-codes=qrcode --disable-video --disable-pthread --disable-doc --disable-nls --without-x \
+        --without-xshm --without-xv --without-jpeg --without-imagemagick --without-graphicsmagick \
+        --without-npapi --without-gtk --without-gir --without-python --without-qt --without-qt5 \
+        --without-java --without-dbus &&
+      emmake make -j "$jobs" -C zbar && emmake make -C zbar install-libLTLIBRARIES &&
+      emmake make install-includeHEADERS install-zincludeHEADERS install-pkgconfigDATA
+  } >"$work/zbar.log" 2>&1 || { cat "$work/zbar.log" >>"$log"; fail "building zbar failed; see $log"; }
+  cat "$work/zbar.log" >>"$log"
+  echo "  zbar done" >&2
+}
+
 # SDL2's configure step is long and runs on one core: the libraries that do
 # not need it build beside it.
 build_sdl2 &
 sdl=$!
+build_qr_reader & qr_reader=$!
 build_freetype & ft=$!
 build_box2d & b2=$!
 build_json & js=$!
@@ -138,6 +161,7 @@ build_qrencode & qr=$!
 build_sodium & na=$!
 wait $ft && wait $b2 && wait $js && wait $qr && wait $na && wait $sdl || fail "a web library failed to build; see $log"
 build_sdl_libraries || fail "a web library failed to build; see $log"
+wait $qr_reader || fail "the QR reader failed to build; see $log"
 
 versions >"$prefix/versions.txt"
 rm -rf "$work"

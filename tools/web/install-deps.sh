@@ -90,9 +90,9 @@ fi
 
 packages=(
   emscripten chromium
-  dpkg-dev autoconf automake libtool
+  dpkg-dev autoconf automake libtool autopoint
   fonttools librsvg2-bin imagemagick fonts-dejavu-core
-  cmake make python3 gzip
+  cmake make python3 gzip qrencode iproute2
 )
 sources=/etc/apt/sources.list.d/baucua-web-src.sources
 
