@@ -35,6 +35,22 @@ std::string toBase64Url(std::string_view bytes) {
   return out;
 }
 
+std::optional<std::string> fromBase64Url(std::string_view text) {
+  constexpr int kVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+  std::string out(text.size() * 3 / 4 + 1, '\0');
+  size_t length = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                        &length, &end, kVariant) != 0 ||
+      end != text.data() + text.size())
+    return std::nullopt;
+  out.resize(length);
+  // A text that decodes but is not the one form of its bytes (a length of
+  // 4n + 1 characters, low bits set) is not taken.
+  if (toBase64Url(out) != text) return std::nullopt;
+  return out;
+}
+
 bool isUtf8(std::string_view text) {
   size_t i = 0;
   while (i < text.size()) {
