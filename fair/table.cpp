@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "fair/qr_text.h"
+
 namespace baucua::fair {
 
 std::string Reveal::qrText() const { return fair::qrText(commitment, round, seed, playerSeed, faces); }
@@ -38,6 +40,11 @@ std::optional<Reveal> Table::end() {
 std::string Table::commitment() const { return chain_ ? chain_->commitmentHex() : ""; }
 
 std::string Table::code() const { return chain_ ? tableCode(chain_->commitmentHex()) : ""; }
+
+std::string Table::tableText() const {
+  if (!chain_) return "";
+  return tableQrText(chain_->commitmentHex(), chain_->length(), pending_ ? pending_->round : round_ + 1);
+}
 
 Draw Table::draw() {
   Draw d;

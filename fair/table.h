@@ -60,6 +60,11 @@ class Table {
   std::string commitment() const;
   std::string code() const;
 
+  // The table's QR text (fair/qr_text.h): the commitment, the length and
+  // the round the bowl shows next (the drawn round while it is under the
+  // bowl, else the one after the latest); "" when the table is off.
+  std::string tableText() const;
+
   // The latest drawn round, 0 before the first draw of a chain.
   int round() const { return round_; }
   // True from a draw until its reveal.

@@ -23,6 +23,8 @@ std::string animalsText(const fair::Faces& f) {
          fair::kAnimals[size_t(f[2])];
 }
 
+std::string times(int n) { return n == 1 ? "once" : std::to_string(n) + " times"; }
+
 std::string reason(const Scan& s, Alarm a) {
   const int k = s.text.round;
   switch (a) {
@@ -32,9 +34,9 @@ std::string reason(const Scan& s, Alarm a) {
       return "round " + std::to_string(k) + " is past the length of the recorded chain";
     case Alarm::offCommitment:
       return k == 1 ? "the SHA-256 of its seed is not the recorded commitment"
-                    : "its seed hashed " + std::to_string(k) + " times does not give the recorded commitment";
+                    : "its seed hashed " + times(k) + " does not give the recorded commitment";
     case Alarm::offLastRound:
-      return "its seed hashed " + std::to_string(k - s.linkedTo) + " times does not give the seed of round " +
+      return "its seed hashed " + times(k - s.linkedTo) + " does not give the seed of round " +
              std::to_string(s.linkedTo) + ", the last verified round before it";
     case Alarm::facesDoNotFollow:
       return "faces " + facesText(s.text.faces) + " do not follow from its seed, player seed and round number (" +
@@ -47,7 +49,9 @@ std::string reason(const Scan& s, Alarm a) {
 
 std::string closingLine(const fair::WatchedTable& t) {
   const int alarms = t.alarmScans();
-  std::string line = "table " + t.code() + ": " + std::to_string(t.verifiedRounds()) + " rounds verified, " +
+  const int verified = t.verifiedRounds();
+  std::string line = "table " + t.code() + ": " + std::to_string(verified) + (verified == 1 ? " round" : " rounds") +
+                     " verified, " +
                      std::to_string(alarms) + (alarms == 1 ? " alarm" : " alarms");
   std::vector<std::string> spans;
   int missed = 0;
