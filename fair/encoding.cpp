@@ -44,10 +44,7 @@ std::optional<std::string> fromBase64Url(std::string_view text) {
                         &length, &end, kVariant) != 0 ||
       end != text.data() + text.size())
     return std::nullopt;
-  out.resize(length);
-  // A text that decodes but is not the one form of its bytes (a length of
-  // 4n + 1 characters, low bits set) is not taken.
-  if (toBase64Url(out) != text) return std::nullopt;
+  out.resize(length);  // libsodium refuses a length of 4n + 1 and unused bits that are set
   return out;
 }
 

@@ -103,6 +103,7 @@ TEST(FairQrText, AnythingButTheExactFormIsBad) {
       {head + " P=bmFtOjE= F=251", "field P= must be base64url"},
       {head + " P=bmFt+jE F=251", "field P= must be base64url"},
       {head + " P=bmFtOjF F=251", "field P= must be base64url"},  // low bits set: not the one form
+      {head + " P=bmFtO F=251", "field P= must be base64url"},    // 4n + 1 characters
       {head + " P=_w F=251", "field P= is no player seed"},       // the byte ff: not UTF-8
       {head + " P=" + toBase64Url(std::string(65, 'a')) + " F=251", "field P= is no player seed"},
       {head + " P=bmFtOjE F=256", "field F= must be three faces"},
@@ -373,7 +374,8 @@ TEST(FairWatch, ASavedFormFromOutsideIsRejectedWhole) {
   }
 }
 
-// `baucua verify` over QR texts, through the real program.
+// `baucua verify` over QR texts, through the real program, and
+// tools/check_dice.py on the same texts.
 TEST(FairVerifyQr, TheProgramPrintsAVerdictPerScanAndAClosingLine) {
   const auto dir = scratchDir();
   const std::string recorded = "table 45CD-0D40: recorded: commitment " + kC + ", 1000 rounds, from round 1\n";
@@ -436,6 +438,12 @@ TEST(FairVerifyQr, TheProgramPrintsAVerdictPerScanAndAClosingLine) {
     EXPECT_EQ(r.status, c.status) << words << "\n" << r.err;
     EXPECT_EQ(r.out, c.out) << words;
     EXPECT_EQ(r.err, c.err) << words;
+    // The independent checker agrees, line for line (its messages on bad
+    // input are its own).
+    const Ran py = runIn(dir, std::string("python3 ") + BAUCUA_SOURCE_DIR + "/tools/check_dice.py" + words);
+    EXPECT_EQ(py.status, c.status) << words << "\n" << py.err;
+    EXPECT_EQ(py.out, c.out) << words;
+    EXPECT_EQ(py.err.empty(), c.err.empty()) << words << "\n" << py.err;
   }
 }
 
