@@ -21,6 +21,7 @@ void Table::start() {
   pending_.reset();
   history_.clear();
   animalCounts_ = {};
+  dieCounts_ = {};
   revealedRounds_ = 0;
   newChain();
 }
@@ -78,7 +79,10 @@ Reveal Table::makeReveal(const Pending& p, bool abandoned) const {
 void Table::record(const Reveal& r) {
   history_.push_back(r);
   while (history_.size() > kHistory) history_.pop_front();
-  for (int f : r.faces) ++animalCounts_[size_t(f)];
+  for (size_t die = 0; die < r.faces.size(); ++die) {
+    ++animalCounts_[size_t(r.faces[die])];
+    ++dieCounts_[die][size_t(r.faces[die])];
+  }
   ++revealedRounds_;
 }
 

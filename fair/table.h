@@ -82,6 +82,8 @@ class Table {
   // How often each animal (face index) came up over the revealed rounds of this table, and
   // how many rounds that is.
   const std::array<int, 6>& animalCounts() const { return animalCounts_; }
+  // The same per die: [die][face].
+  const std::array<std::array<int, 6>, 3>& dieCounts() const { return dieCounts_; }
   int revealedRounds() const { return revealedRounds_; }
 
   const std::string& playerSeed() const { return playerSeed_; }
@@ -106,6 +108,7 @@ class Table {
   std::string playerSeed_;
   std::deque<Reveal> history_;
   std::array<int, 6> animalCounts_{};
+  std::array<std::array<int, 6>, 3> dieCounts_{};
   int revealedRounds_ = 0;
 };
 

@@ -85,6 +85,8 @@ Watch::Fed Watch::feed(std::string_view text) {
 }
 
 Watch::Fed Watch::feedTable(const TableText& t) {
+  if (!parseHex(t.commitment) || t.length < 1 || t.length > kMaxQrLength || t.next < 1 || t.next > t.length + 1)
+    return Fed{Fed::Kind::bad, -1, "not a table's QR text: " + tableQrText(t.commitment, t.length, t.next)};
   auto same = std::find_if(tables_.begin(), tables_.end(),
                            [&](const WatchedTable& w) { return w.recorded().commitment == t.commitment; });
   if (same != tables_.end()) {
@@ -102,6 +104,10 @@ Watch::Fed Watch::feedTable(const TableText& t) {
 }
 
 Watch::Fed Watch::feedRound(const RoundText& r) {
+  if (r.round < 1 || r.round > kMaxQrLength || !parseHex(r.commitment) ||
+      std::any_of(r.faces.begin(), r.faces.end(), [](int f) { return f < 0 || f > 5; }) ||
+      !playerSeedProblem(r.playerSeed).empty())
+    return Fed{Fed::Kind::bad, -1, "not a round's QR text: round " + std::to_string(r.round)};
   if (tables_.empty()) return Fed{Fed::Kind::noTable, -1, ""};
   WatchedTable& t = tables_.back();
   if (const int earlier = t.repeatOf(r); earlier >= 0) return Fed{Fed::Kind::repeat, earlier, ""};

@@ -114,6 +114,8 @@ class Watch {
 
   // Reads a scanned or pasted text (readQrText) and takes it.
   Fed feed(std::string_view text);
+  // The same for fields already read; fields outside what readQrText gives
+  // are bad.
   Fed feedTable(const TableText& t);
   Fed feedRound(const RoundText& r);
 

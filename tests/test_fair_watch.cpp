@@ -152,6 +152,17 @@ TEST_F(Watching, TheVectorRoundsAreVerifiedEachLinkedToTheOneBefore) {
   EXPECT_EQ(t.dieCounts()[2], (std::array<int, 6>{1, 1, 1, 1, 0, 0}));
   ASSERT_EQ(t.rounds().size(), 4u);
   for (const RoundRow& r : t.rounds()) EXPECT_EQ(r.state, RoundState::verified) << r.first;
+  // The table that showed them counts the same.
+  TopSeedSource source(vectorTopSeed());
+  Table table(source);
+  table.start();
+  for (const Vector& v : kVectors) {
+    table.setPlayerSeed(v.playerSeed);
+    table.draw();
+    table.reveal();
+  }
+  EXPECT_EQ(table.animalCounts(), t.animalCounts());
+  EXPECT_EQ(table.dieCounts(), t.dieCounts());
 }
 
 // Tampered rounds, each after a genuine round 1: the verdict of the last
@@ -273,8 +284,17 @@ TEST(FairWatch, TablesComeAndGoByTheirWholeCommitment) {
   const Watch::Fed bad = w.feed("BAUCUA1 K=1");
   EXPECT_EQ(bad.kind, Watch::Fed::Kind::bad);
   EXPECT_NE(bad.problem.find("field C="), std::string::npos) << bad.problem;
+  // Fields from elsewhere than readQrText are held to the same bounds.
+  EXPECT_EQ(w.feedTable(TableText{kC, 0, 1}).kind, Watch::Fed::Kind::bad);
+  EXPECT_EQ(w.feedTable(TableText{kC, kMaxQrLength + 1, 1}).kind, Watch::Fed::Kind::bad);
+  EXPECT_EQ(w.feedTable(TableText{"45CD", 1000, 1}).kind, Watch::Fed::Kind::bad);
   w.feed(kTable);
   w.feed(vectorRound(1));
+  for (const RoundText& r : {RoundText{kC, 0, {}, "", {0, 0, 0}}, RoundText{kC, 1, {}, "", {0, 6, 0}},
+                             RoundText{kC, kMaxQrLength + 1, {}, "", {0, 0, 0}}, RoundText{"", 1, {}, "", {0, 0, 0}},
+                             RoundText{kC, 1, {}, std::string(65, 'a'), {0, 0, 0}}})
+    EXPECT_EQ(w.feedRound(r).kind, Watch::Fed::Kind::bad) << r.round;
+  EXPECT_EQ(w.current()->scans().size(), 1u);
   const std::string sameCode = "BAUCUA1 TABLE C=" + kC.substr(0, 8) + std::string(56, '0') + " L=1000 K=1";
   EXPECT_EQ(w.feed(sameCode).kind, Watch::Fed::Kind::newTable);
   EXPECT_EQ(w.current()->code(), "45CD-0D40");
@@ -355,6 +375,7 @@ TEST(FairWatch, ASavedFormFromOutsideIsRejectedWhole) {
       {"{\"v\":1,\"tables\":{}}", "not a saved watch"},
       {"{\"v\":1,\"tables\":[\"\xff\"]}", "not a saved watch"},
       {std::string(100000, '['), "not a saved watch"},
+      {std::string(100000, '[') + std::string(100000, ']'), "not a saved watch"},
       {"{\"v\":1,\"tables\":[1]}", "table 1 is not {"},
       {"{\"v\":1,\"tables\":[{\"table\":5,\"scans\":[]}]}", "table 1 is not {"},
       {"{\"v\":1,\"tables\":[{\"table\":" + t + "}]}", "table 1 is not {"},
