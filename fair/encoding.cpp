@@ -37,6 +37,19 @@ std::string toBase64Url(std::string_view bytes) {
   return out;
 }
 
+std::optional<std::string> fromBase64Url(std::string_view text) {
+  constexpr int kVariant = sodium_base64_VARIANT_URLSAFE_NO_PADDING;
+  std::string out(text.size() * 3 / 4 + 1, '\0');
+  size_t length = 0;
+  const char* end = nullptr;
+  if (sodium_base642bin(reinterpret_cast<unsigned char*>(out.data()), out.size(), text.data(), text.size(), nullptr,
+                        &length, &end, kVariant) != 0 ||
+      end != text.data() + text.size())
+    return std::nullopt;
+  out.resize(length);  // libsodium refuses a length of 4n + 1 and unused bits that are set
+  return out;
+}
+
 namespace {
 
 // The length of the well-formed UTF-8 sequence at text[i] and its code

@@ -16,6 +16,9 @@ std::optional<Digest> parseHex(std::string_view hex);
 
 // URL-safe base64 without padding ('-' and '_', no '=').
 std::string toBase64Url(std::string_view bytes);
+// The bytes of text in exactly that form (the one toBase64Url writes: no
+// padding, no spaces, unused low bits zero); nullopt for anything else.
+std::optional<std::string> fromBase64Url(std::string_view text);
 
 // True when text is well-formed UTF-8: no overlong forms, no surrogates,
 // nothing above U+10FFFF.

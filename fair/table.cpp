@@ -2,6 +2,8 @@
 
 #include <sodium.h>
 
+#include "fair/qr_text.h"
+
 namespace baucua::fair {
 
 std::string Reveal::qrText() const { return fair::qrText(commitment, round, seed, playerSeed, faces); }
@@ -19,6 +21,7 @@ void Table::start() {
   pending_.reset();
   history_.clear();
   animalCounts_ = {};
+  dieCounts_ = {};
   revealedRounds_ = 0;
   newChain();
 }
@@ -38,6 +41,11 @@ std::optional<Reveal> Table::end() {
 std::string Table::commitment() const { return chain_ ? chain_->commitmentHex() : ""; }
 
 std::string Table::code() const { return chain_ ? tableCode(chain_->commitmentHex()) : ""; }
+
+std::string Table::tableText() const {
+  if (!chain_) return "";
+  return tableQrText(chain_->commitmentHex(), chain_->length(), pending_ ? pending_->round : round_ + 1);
+}
 
 Draw Table::draw() {
   Draw d;
@@ -71,7 +79,10 @@ Reveal Table::makeReveal(const Pending& p, bool abandoned) const {
 void Table::record(const Reveal& r) {
   history_.push_back(r);
   while (history_.size() > kHistory) history_.pop_front();
-  for (int f : r.faces) ++animalCounts_[size_t(f)];
+  for (size_t die = 0; die < r.faces.size(); ++die) {
+    ++animalCounts_[size_t(r.faces[die])];
+    ++dieCounts_[die][size_t(r.faces[die])];
+  }
   ++revealedRounds_;
 }
 

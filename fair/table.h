@@ -60,6 +60,11 @@ class Table {
   std::string commitment() const;
   std::string code() const;
 
+  // The table's QR text (fair/qr_text.h): the commitment, the length and
+  // the round the bowl shows next (the drawn round while it is under the
+  // bowl, else the one after the latest); "" when the table is off.
+  std::string tableText() const;
+
   // The latest drawn round, 0 before the first draw of a chain.
   int round() const { return round_; }
   // True from a draw until its reveal.
@@ -77,6 +82,8 @@ class Table {
   // How often each animal (face index) came up over the revealed rounds of this table, and
   // how many rounds that is.
   const std::array<int, 6>& animalCounts() const { return animalCounts_; }
+  // The same per die: [die][face].
+  const std::array<std::array<int, 6>, 3>& dieCounts() const { return dieCounts_; }
   int revealedRounds() const { return revealedRounds_; }
 
   const std::string& playerSeed() const { return playerSeed_; }
@@ -101,6 +108,7 @@ class Table {
   std::string playerSeed_;
   std::deque<Reveal> history_;
   std::array<int, 6> animalCounts_{};
+  std::array<std::array<int, 6>, 3> dieCounts_{};
   int revealedRounds_ = 0;
 };
 

@@ -3,6 +3,11 @@
 
   check_dice.py 'BAUCUA1 C=... K=3 S=... P=... F=251'
   check_dice.py journal.1.jsonl journal.2.jsonl journal.jsonl   (oldest first)
+  check_dice.py 'BAUCUA1 TABLE C=... L=1000 K=1' 'BAUCUA1 C=... K=1 ...' ...
+
+The last form watches a table as another phone does: the table's QR text,
+then the rounds' QR texts in the order scanned, each checked against the
+recorded commitment and the last verified round before it.
 
 Standard library only. Exit 0: every round follows from its table's
 commitment; 1: something does not follow (tampering); 2: not a QR text or
@@ -448,12 +453,123 @@ def check_journals(paths):
     return v.finish()
 
 
+ROUND_QR = re.compile(r"BAUCUA1 C=([0-9a-f]{64}) K=([1-9][0-9]{0,6}) S=([0-9a-f]{64}) P=([A-Za-z0-9_-]*) F=([0-5]{3})")
+TABLE_QR = re.compile(r"BAUCUA1 TABLE C=([0-9a-f]{64}) L=([1-9][0-9]{0,6}) K=([1-9][0-9]{0,6})")
+MAX_TABLES = 8
+MAX_LENGTH = LENGTH        # a watched chain is at most as long as every table's
+
+
+def player_seed_of(p):
+    """The player seed of base64url text p (no padding, unused bits zero), or None."""
+    try:
+        raw = base64.urlsafe_b64decode(p + "=" * (-len(p) % 4))
+        text = raw.decode("utf-8")
+    except (ValueError, UnicodeDecodeError):
+        return None
+    if base64.urlsafe_b64encode(raw).decode().rstrip("=") != p or len(raw) > MAX_PLAYER_SEED:
+        return None
+    return text
+
+
+def read_qr(text):
+    """("table", C, L, K), ("round", C, K, seed, player seed, faces) or None."""
+    m = TABLE_QR.fullmatch(text)
+    if m and int(m[2]) <= MAX_LENGTH and int(m[3]) <= int(m[2]) + 1:
+        return ("table", m[1], int(m[2]), int(m[3]))
+    m = ROUND_QR.fullmatch(text)
+    if m and int(m[2]) <= MAX_LENGTH and player_seed_of(m[4]) is not None:
+        return ("round", m[1], int(m[2]), bytes.fromhex(m[3]), player_seed_of(m[4]), [int(x) for x in m[5]])
+    return None
+
+
+def times(n):
+    return "once" if n == 1 else f"{n} times"
+
+
+def watch_round(t, r):
+    """The verdict line of round text r on watched table t, which keeps it."""
+    _, c, k, seed, p, faces = r
+    alarms, linked = [], 0
+    if c != t["c"]:
+        alarms.append(f"its commitment C={c} is not the one recorded from the table's QR text")
+    elif k > t["length"]:
+        alarms.append(f"round {k} is past the length of the recorded chain")
+    else:
+        below = [x for x in t["seeds"] if x < k]
+        linked = max(below) if below else 0
+        if not linked or hash_times(seed, k - linked) != t["seeds"][linked]:
+            if hash_times(seed, k) != bytes.fromhex(t["c"]):
+                alarms.append("the SHA-256 of its seed is not the recorded commitment" if k == 1 else
+                              f"its seed hashed {times(k)} does not give the recorded commitment")
+            if linked:
+                alarms.append(f"its seed hashed {times(k - linked)} does not give the seed of round {linked}, the last verified round before it")
+    due = derive_faces(seed, p, k)
+    if faces != due:
+        alarms.append(f"faces {faces_text(faces)} do not follow from its seed, player seed and round number ({faces_text(due)} do)")
+    if any(s[2] == k for s, _ in t["scans"]):
+        alarms.append(f"round {k} was scanned before with another seed, player seed or faces")
+    if not alarms:
+        t["seeds"][k] = seed
+    line = f"round {k}: " + ("ALARM: " + "; ".join(alarms) if alarms else "verified: " + " ".join(ANIMALS[f] for f in faces))
+    t["scans"].append((r, line))
+    return line, bool(alarms)
+
+
+def closing_line(t):
+    verified, alarms = len(t["seeds"]), len(t["scans"]) - len(t["seeds"])
+    line = f"table {table_code(t['c'])}: {verified} round{'' if verified == 1 else 's'} verified, {alarms} alarm{'' if alarms == 1 else 's'}"
+    scanned = sorted({r[2] for r, _ in t["scans"]})
+    if not scanned:
+        return line
+    spans, nxt = [], min(t["next"], scanned[0])
+    for k in scanned:
+        last = min(k - 1, t["length"])
+        if nxt <= last:
+            spans.append((nxt, last))
+        nxt = max(nxt, k + 1)
+    if not spans:
+        return line
+    named = [str(a) if a == b else f"{a}..{b}" for a, b in spans[:10]] + (["..."] if len(spans) > 10 else [])
+    return line + f", {sum(b - a + 1 for a, b in spans)} not scanned: " + ", ".join(named)
+
+
+def watch_table(texts):
+    read = [read_qr(t) for t in texts]
+    for i, r in enumerate(read):
+        if r is None or (i == 0 and r[0] != "table"):
+            say(f"text {i + 1} is not what comes there: the table's QR text (BAUCUA1 TABLE C=<64 hex> L=<length> K=<next round>) first, then rounds' QR texts")
+            return 2
+    tables, alarm = [], False
+    for r in read:
+        if r[0] == "table":
+            same = [t for t in tables if t["c"] == r[1]]
+            t = same[0] if same else {"c": r[1], "length": r[2], "next": r[3], "seeds": {}, "scans": []}
+            tables = [x for x in tables if x is not t][-(MAX_TABLES - 1):] + [t]
+            print(f"table {table_code(t['c'])}: {'watched again' if same else 'recorded'}: commitment {t['c']}, {t['length']} rounds, from round {t['next']}")
+            continue
+        t = tables[-1]
+        earlier = [line for s, line in t["scans"] if s == r]
+        if earlier:
+            print(earlier[0] + " (scanned before)")
+            continue
+        line, bad = watch_round(t, r)
+        alarm = alarm or bad
+        print(line)
+    for t in tables:
+        print(closing_line(t))
+    return 1 if alarm else 0
+
+
 def main(argv):
-    if len(argv) < 2 or (argv[1].startswith("BAUCUA1") and len(argv) > 2):
-        say("check_dice.py takes one QR text (BAUCUA1 ...) or journal files, oldest first")
+    watching = len(argv) >= 2 and argv[1].startswith("BAUCUA1 TABLE")
+    if len(argv) < 2 or (argv[1].startswith("BAUCUA1") and len(argv) > 2 and not watching):
+        say("check_dice.py takes one QR text (BAUCUA1 ...), journal files (oldest first), or a table's QR text and its rounds'")
         return 2
     try:
-        status = check_qr(argv[1]) if argv[1].startswith("BAUCUA1") else check_journals(argv[1:])
+        if watching:
+            status = watch_table(argv[1:])
+        else:
+            status = check_qr(argv[1]) if argv[1].startswith("BAUCUA1") else check_journals(argv[1:])
         sys.stdout.flush()
         return status
     except OSError:  # files are read above; this is standard output

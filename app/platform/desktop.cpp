@@ -1,5 +1,6 @@
 // The desktop port: the command line, and the window looped by the clock.
-// `baucua verify FILE...` checks a journal; `--headless` runs the scenes with
+// `baucua verify FILE...` checks a journal, `baucua verify TEXT...` a table's
+// and its rounds' QR texts; `--headless` runs the scenes with
 // no window (app/script/runner.h); otherwise the game opens a window over
 // SDL2 and saves journals into the Downloads folder.
 #include <SDL.h>
@@ -17,6 +18,7 @@
 #include "app/platform/scan_events.h"
 #include "app/script/options.h"
 #include "app/script/runner.h"
+#include "app/script/verify_qr.h"
 #include "app/shell/shell.h"
 #include "bet_board/round_json.h"
 #include "engine/sdl/process_clock.h"
@@ -77,6 +79,8 @@ int main(int argc, char** argv) {
   // Pins the start of the clock in case the process start cannot be read.
   engine::sdl::processMilliseconds();
   using namespace baucua::app;
+  if (argc >= 3 && std::string(argv[1]) == "verify" && baucua::fair::isQrText(argv[2]))
+    return verifyQrTexts(std::vector<std::string>(argv + 2, argv + argc), std::cout, std::cerr);
   if (argc >= 2 && std::string(argv[1]) == "verify") {
     if (argc >= 3) {
       const std::vector<std::filesystem::path> files(argv + 2, argv + argc);

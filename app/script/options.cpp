@@ -138,6 +138,8 @@ std::string usage() {
          "              [--state-dir DIR] [--journal FILE]\n"
          "       baucua --bench-frames N [--scene NAME] [--size WxH]\n"
          "       baucua verify JOURNAL...  checks every round of a journal of fair rounds (files oldest first)\n"
+         "       baucua verify TABLE_QR_TEXT ROUND_QR_TEXT...\n"
+         "                                 checks rounds' QR texts against the table's, as a watching phone does\n"
          "scenes: " + quotedSceneNames() + "\n"
          "limits: a run lasts at most 86400 s of world time (script times and --seconds) and\n"
          "        at most 10000000 frames; --dt is at most 1 s; a --dump-every shorter than\n"
