@@ -366,7 +366,9 @@ void SceneRenderer::prepare(const World& world, double now) {
     const size_t own = makeJobs(missing_, jobs_);
     runJobs(jobs_, own);
     adopt(missing_, jobs_, now);
-  } else {
+  } else if (drawn_ > 0) {
+    // Not in the first frame: it is on the way to the first picture on
+    // screen, and hidden objects can wait for the frames after it.
     warmHidden(world, now);
   }
 }
@@ -448,6 +450,7 @@ void SceneRenderer::draw(const World& world, double now) {
     if (!o->label.text.empty()) drawLabel(*o, centre, w, now);
   }
   quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
+  ++drawn_;
 }
 
 }  // namespace engine::sdl

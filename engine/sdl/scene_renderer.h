@@ -77,7 +77,8 @@ class SceneRenderer {
   void attach(SDL_Renderer* renderer);
 
   // Draws without presenting. `now` is a monotonic clock in seconds. A frame
-  // with no picture to make for what it shows makes one for a hidden object.
+  // with no picture to make for what it shows makes one for a hidden object,
+  // except the first frame, which makes only what it shows.
   void draw(const World& world, double now);
 
   // The mapping of the last draw.
@@ -184,6 +185,7 @@ class SceneRenderer {
   int sprites_ = 0;
   double quadArea_ = 0;
   int rasterised_ = 0;
+  long drawn_ = 0;  // frames drawn
   std::string failure_;
 };
 

@@ -1,0 +1,78 @@
+// The scene renderer on SDL's software renderer over a surface (no
+// display): which pictures a frame rasterises, and when.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/sdl/scene_renderer.h"
+#include "support.h"
+
+namespace baucua::test {
+namespace {
+
+using engine::ObjectId;
+using engine::World;
+
+std::string square(const char* colour) {
+  return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)") +
+         R"(<rect width="10" height="10" fill=")" + colour + R"("/></svg>)";
+}
+
+ObjectId picture(World& w, const char* stem, float x, ObjectId parent = {}) {
+  ObjectId id = w.create(stem);
+  engine::Object& o = w.at(id);
+  o.position = {x, 0, 0};
+  o.width = o.height = 2;
+  o.hasImage = true;
+  o.picture = w.picture(stem);
+  o.parent = parent;
+  return id;
+}
+
+struct Surface {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 200, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Renderer* renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+  ~Surface() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (surface) SDL_FreeSurface(surface);
+  }
+};
+
+// The first frame is on the way to the first picture on screen: it makes
+// what it shows (here in the prefetch) and nothing more; the hidden panel's pictures follow one
+// a frame in the frames after it, so that opening the panel finds them.
+TEST(SceneRenderer, TheFirstFrameMakesOnlyWhatItShowsAndLaterFramesWarmTheHidden) {
+  Surface s;
+  ASSERT_NE(s.renderer, nullptr) << SDL_GetError();
+  ScriptedRandom random;
+  RecordingLog log;
+  World w{random, log};
+  picture(w, "shown", -2);
+  ObjectId panel = w.create("panel");
+  w.at(panel).isPanel = true;
+  w.at(panel).shown = false;
+  picture(w, "hiddenA", 0, panel);
+  picture(w, "hiddenB", 2, panel);
+
+  engine::sdl::SceneRenderer scene(10, 10);
+  for (const char* stem : {"shown", "hiddenA", "hiddenB"}) scene.addPicture(stem, square("#c02040"));
+  // As the window does: what the first frame shows is made while the
+  // renderer is being opened.
+  scene.prefetch(w, 200, 200);
+  scene.attach(s.renderer);
+  const int expected[] = {1, 2, 3, 3};
+  double now = 1;
+  for (int made : expected) {
+    scene.draw(w, now);
+    EXPECT_EQ(scene.rasterised(), made) << "after the frame at " << now << " s";
+    now += 1.0 / 60;
+  }
+  w.at(panel).shown = true;
+  scene.draw(w, now);
+  EXPECT_EQ(scene.rasterised(), 3) << "the opened panel needed a picture it did not have";
+  EXPECT_EQ(scene.spritesDrawn(), 3);
+}
+
+}  // namespace
+}  // namespace baucua::test
