@@ -212,17 +212,54 @@ void SceneRenderer::adopt(const std::vector<Wanted>& wanted, std::vector<RasterJ
       pic.failed = true;
       continue;
     }
-    ++rasterised_;
-    if (pic.rasters.size() >= kMaxSizesPerPicture) {
-      auto oldest = std::min_element(pic.rasters.begin(), pic.rasters.end(),
-                                     [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
-      SDL_DestroyTexture(oldest->texture);
-      pic.rasters.erase(oldest);
-    }
-    Raster r{wanted[i].width, wanted[i].height, texture, 0, 0, viewGeneration_, now};
-    SDL_QueryTexture(texture, nullptr, nullptr, &r.textureWidth, &r.textureHeight);
-    pic.rasters.push_back(r);
+    keep(pic, wanted[i], texture, now);
   }
+}
+
+void SceneRenderer::keep(Picture& pic, const Wanted& wanted, SDL_Texture* texture, double now) {
+  ++rasterised_;
+  if (pic.rasters.size() >= kMaxSizesPerPicture) {
+    auto oldest = std::min_element(pic.rasters.begin(), pic.rasters.end(),
+                                   [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
+    SDL_DestroyTexture(oldest->texture);
+    pic.rasters.erase(oldest);
+  }
+  Raster r{wanted.width, wanted.height, texture, 0, 0, viewGeneration_, now};
+  SDL_QueryTexture(texture, nullptr, nullptr, &r.textureWidth, &r.textureHeight);
+  pic.rasters.push_back(r);
+}
+
+bool SceneRenderer::warmInStrips(const Wanted& w, double now) {
+  Picture& pic = pictures_[size_t(w.picture)];
+  // Only where a shown picture is cut the same way, so that both draw the
+  // same pixels.
+  const int n = threads_ > 0 ? stripCount(w.width, w.height) : 1;
+  if (n < 2 || !pic.outsidePath.empty() || svgColumns(pic.svg, w.width, w.height, 0, w.width / n).empty())
+    return false;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w.width, w.height);
+  if (!texture) return false;
+  for (int k = 0; k < n; ++k) {
+    const int left = w.width * k / n, right = w.width * (k + 1) / n;
+    const std::string strip = svgColumns(pic.svg, w.width, w.height, left, right);
+    RasterJob job;
+    job.svg = strip;
+    job.width = right - left;
+    job.height = w.height;
+    job.format = format_;
+    rasteriseAll({&job, 1}, 0);
+    const SDL_Rect columns{left, 0, right - left, w.height};
+    const bool ok = job.result && job.result->w == columns.w && job.result->h == columns.h &&
+                    SDL_UpdateTexture(texture, &columns, job.result->pixels, job.result->pitch) == 0;
+    SDL_FreeSurface(job.result);
+    if (!ok) {
+      SDL_DestroyTexture(texture);
+      return false;  // made whole instead
+    }
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  keep(pic, w, texture, now);
+  return true;
 }
 
 void SceneRenderer::prefetch(const World& world, int pixelWidth, int pixelHeight) {
@@ -299,7 +336,7 @@ void SceneRenderer::warmHidden(const World& world, double now) {
       }
     if (missing_.empty()) missing_.push_back(w);
   });
-  if (missing_.empty()) return;
+  if (missing_.empty() || warmInStrips(missing_.front(), now)) return;
   const size_t own = makeJobs(missing_, jobs_);
   runJobs(jobs_, own);
   adopt(missing_, jobs_, now);

@@ -141,6 +141,14 @@ class SceneRenderer {
   // Makes one missing picture of a hidden object and keeps those made from
   // being released while hidden, so that showing one costs no frame.
   void warmHidden(const World& world, double now);
+  // Makes a large picture's texture strip by strip, on this thread, so that
+  // beside the texture at most one strip's pixels are held (a hidden
+  // picture can wait; the memory of a whole second copy is saved). False
+  // when it is not cut into strips, or a strip failed: then it is made whole.
+  bool warmInStrips(const Wanted& wanted, double now);
+  // Keeps a new texture of the picture at the wanted size (at most
+  // kMaxSizesPerPicture sizes, the least recently used going first).
+  void keep(Picture& picture, const Wanted& wanted, SDL_Texture* texture, double now);
   // Orders `wanted` our own pictures first and makes a job for each;
   // returns how many are our own.
   size_t makeJobs(std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs);
