@@ -76,8 +76,8 @@ TEST(SceneRenderer, TheFirstFrameMakesOnlyWhatItShowsAndLaterFramesWarmTheHidden
 }
 
 // A picture large enough to be cut into strips, hidden at first and made
-// (strip by strip, while hidden) in a later frame, draws the very pixels of
-// the same picture made when first shown: edges and a gradient cross the
+// (a few strips a frame, while hidden) in later frames, draws the very
+// pixels of the same picture made when first shown: edges and a gradient cross the
 // strips' joins.
 TEST(SceneRenderer, AHiddenPictureMadeInStripsDrawsAsOneMadeWhenShown) {
   const std::string svg =
@@ -101,7 +101,7 @@ TEST(SceneRenderer, AHiddenPictureMadeInStripsDrawsAsOneMadeWhenShown) {
     scene.addPicture("big", svg);
     scene.attach(s.renderer);
     double now = 1;
-    for (int frame = 0; frame < 3; ++frame, now += 1.0 / 60) scene.draw(w, now);
+    for (int frame = 0; frame < 8; ++frame, now += 1.0 / 60) scene.draw(w, now);
     w.at(panel).shown = true;
     const int made = scene.rasterised();
     scene.draw(w, now);

@@ -14,9 +14,6 @@
 namespace engine::sdl {
 namespace {
 
-// While the output size changed less than this many seconds ago, a picture
-// missing at the new size is drawn stretched from an older raster.
-constexpr double kSettleSeconds = 0.2;
 // A picture keeps at most this many sizes (more appear only while its
 // object's scale animates); the least recently used goes first.
 constexpr size_t kMaxSizesPerPicture = 4;
@@ -50,6 +47,7 @@ SceneRenderer::SceneRenderer(float worldWidth, float worldHeight)
 
 SceneRenderer::~SceneRenderer() {
   if (prefetcher_.joinable()) prefetcher_.join();
+  dropWarming();
   for (RasterJob& j : prefetchJobs_) SDL_FreeSurface(j.result);
   for (Picture& p : pictures_)
     for (Raster& r : p.rasters) SDL_DestroyTexture(r.texture);
@@ -229,39 +227,6 @@ void SceneRenderer::keep(Picture& pic, const Wanted& wanted, SDL_Texture* textur
   pic.rasters.push_back(r);
 }
 
-bool SceneRenderer::warmInStrips(const Wanted& w, double now) {
-  Picture& pic = pictures_[size_t(w.picture)];
-  // Only where a shown picture is cut the same way, so that both draw the
-  // same pixels.
-  const int n = threads_ > 0 ? stripCount(w.width, w.height) : 1;
-  if (n < 2 || !pic.outsidePath.empty() || svgColumns(pic.svg, w.width, w.height, 0, w.width / n).empty())
-    return false;
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, format_, SDL_TEXTUREACCESS_STATIC, w.width, w.height);
-  if (!texture) return false;
-  for (int k = 0; k < n; ++k) {
-    const int left = w.width * k / n, right = w.width * (k + 1) / n;
-    const std::string strip = svgColumns(pic.svg, w.width, w.height, left, right);
-    RasterJob job;
-    job.svg = strip;
-    job.width = right - left;
-    job.height = w.height;
-    job.format = format_;
-    rasteriseAll({&job, 1}, 0);
-    const SDL_Rect columns{left, 0, right - left, w.height};
-    const bool ok = job.result && job.result->w == columns.w && job.result->h == columns.h &&
-                    SDL_UpdateTexture(texture, &columns, job.result->pixels, job.result->pitch) == 0;
-    SDL_FreeSurface(job.result);
-    if (!ok) {
-      SDL_DestroyTexture(texture);
-      return false;  // made whole instead
-    }
-  }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-  keep(pic, w, texture, now);
-  return true;
-}
-
 void SceneRenderer::prefetch(const World& world, int pixelWidth, int pixelHeight) {
 #ifdef __EMSCRIPTEN__
   // No thread to work beside the caller: the first frame rasterises.
@@ -320,26 +285,6 @@ bool SceneRenderer::coversWorld(const Object& o) const {
   return o.rotationZ == 0 && std::fabs(o.position.x) < kSlack && std::fabs(o.position.y) < kSlack &&
          std::fabs(o.width * std::fabs(o.scale.x) - worldWidth_) < kSlack &&
          std::fabs(o.height * std::fabs(o.scale.y) - worldHeight_) < kSlack;
-}
-
-void SceneRenderer::warmHidden(const World& world, double now) {
-  if (now - viewChangedAt_ < kSettleSeconds) return;  // sizes are still changing
-  missing_.clear();
-  world.forEachObject([&](ObjectId id, const Object& o) {
-    Wanted w;
-    if (world.isShown(id) || !wanted(world, o, view_, w)) return;
-    for (Raster& r : pictures_[size_t(w.picture)].rasters)
-      if (r.width == w.width && r.height == w.height) {
-        r.lastUsed = now;
-        r.viewGeneration = viewGeneration_;
-        return;
-      }
-    if (missing_.empty()) missing_.push_back(w);
-  });
-  if (missing_.empty() || warmInStrips(missing_.front(), now)) return;
-  const size_t own = makeJobs(missing_, jobs_);
-  runJobs(jobs_, own);
-  adopt(missing_, jobs_, now);
 }
 
 void SceneRenderer::updateView(double now) {

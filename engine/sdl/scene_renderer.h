@@ -95,6 +95,11 @@ class SceneRenderer {
   const std::string& failure() const { return failure_; }
 
  private:
+  // While the output size changed less than this many seconds ago, a picture
+  // missing at the new size is drawn stretched from an older raster, and
+  // nothing hidden is made.
+  static constexpr double kSettleSeconds = 0.2;
+
   struct Raster {
     int width = 0, height = 0;  // the size asked for
     SDL_Texture* texture = nullptr;
@@ -141,11 +146,12 @@ class SceneRenderer {
   // Makes one missing picture of a hidden object and keeps those made from
   // being released while hidden, so that showing one costs no frame.
   void warmHidden(const World& world, double now);
-  // Makes a large picture's texture strip by strip, on this thread, so that
-  // beside the texture at most one strip's pixels are held (a hidden
-  // picture can wait; the memory of a whole second copy is saved). False
-  // when it is not cut into strips, or a strip failed: then it is made whole.
+  // Makes a large hidden picture's texture one strip a frame (it can wait),
+  // so that beside the texture only one strip's pixels are held, not a
+  // whole second copy. True when it made a strip this frame; false when the
+  // picture is not cut into strips or a strip failed: then it is made whole.
   bool warmInStrips(const Wanted& wanted, double now);
+  void dropWarming();
   // Keeps a new texture of the picture at the wanted size (at most
   // kMaxSizesPerPicture sizes, the least recently used going first).
   void keep(Picture& picture, const Wanted& wanted, SDL_Texture* texture, double now);
@@ -184,6 +190,15 @@ class SceneRenderer {
   std::vector<uint32_t> drawOrder_;  // indices into seen_, draw order
   std::vector<Wanted> missing_;
   std::vector<RasterJob> jobs_;
+
+  // The hidden picture being made strip by strip into `texture`.
+  struct Warming {
+    int picture = -1, width = 0, height = 0;
+    int strips = 0, next = 0;  // strips in all, and the next to make
+    uint32_t viewGeneration = 0;
+    SDL_Texture* texture = nullptr;
+  };
+  Warming warming_;
 
   std::thread prefetcher_;
   std::vector<Wanted> prefetchWanted_;
