@@ -36,13 +36,16 @@ run: build
 	@./build/baucua
 
 # The browser build: libraries from Debian's sources (cached outside the tree
-# by tools/web/build-deps.sh), then the site in build-web/site/.
+# by tools/web/build-deps.sh), then the site in build-web/site/. A build
+# tree configured against another prefix (the libraries' options changed)
+# is configured afresh, so that it links the new libraries.
 web-deps:
 	@tools/web/install-deps.sh
 
 web: web-deps
 	@prefix=$$(JOBS=$(JOBS) tools/web/build-deps.sh) && \
-	  BAUCUA_WEB_DEPS=$$prefix cmake --preset web >/dev/null && \
+	  fresh=$$(grep -qsF "SDL2_DIR:PATH=$$prefix/" build-web/cmake/CMakeCache.txt || echo --fresh) && \
+	  BAUCUA_WEB_DEPS=$$prefix cmake --preset web $$fresh >/dev/null && \
 	  BAUCUA_WEB_DEPS=$$prefix cmake --build --preset web -j $(JOBS)
 
 serve-web: web

@@ -3,9 +3,9 @@
 # they are built, then the window benchmark: the game against the bare SDL2
 # floor at 1080x1920 on a private Xvfb, with the default renderer and with
 # SDL's software renderer. Each pair runs RUNS times, interleaved; the
-# figures are medians. Prints app/floor ratios against the goals:
-# start-up <= 1.25x, frame time <= 1.5x, peak memory <= floor + 30 MB
-# (reported, not enforced: timings on a shared machine vary).
+# figures are medians. Prints each app/floor figure beside its goal, with
+# "ok" or "MISS": start-up <= 1.25x, frame time <= 1.25x, peak memory <=
+# floor + 30 MB (reported, not enforced: timings on a shared machine vary).
 set -euo pipefail
 
 cd "$(dirname "$0")/.."
@@ -73,7 +73,12 @@ for driver in default software; do
   awk -v as="$app_startup" -v fs="$floor_startup" -v af="$app_frame" -v ff="$floor_frame" \
     -v am="$app_peak" -v fm="$floor_peak" 'BEGIN {
       s = as / fs; f = af / ff; m = am - fm
-      printf "%-9s %-6s %10.2fx %9.2fx %+8.1f    goals: start-up <= 1.25x %s, frame <= 1.5x %s, memory <= +30 MB %s\n",
-        "", "ratio", s, f, m, (s <= 1.25 ? "met" : "MISSED"), (f <= 1.5 ? "met" : "MISSED"), (m <= 30 ? "met" : "MISSED")
-    }'
+      printf "%-9s %-6s %10.2fx %9.2fx %+8.1f\n", "", "ratio", s, f, m
+      printf "%-9s %-6s %11s %10s %9s\n", "", "goal", "<= 1.25x", "<= 1.25x", "<= +30"
+      printf "%-9s %-6s %11s %10s %9s\n", "", "", (s <= 1.25 ? "ok" : "MISS"), (f <= 1.25 ? "ok" : "MISS"),
+        (m <= 30 ? "ok" : "MISS")
+      if (s > 1.25 || f > 1.25 || m > 30) missed = 1
+      exit missed
+    }' || missed=1
 done
+[ -z "${missed:-}" ] || echo "bench/run.sh: a figure misses its goal (MISS above)"

@@ -4,6 +4,9 @@
 // no window (app/script/runner.h); otherwise the game opens a window over
 // SDL2 and saves journals into the Downloads folder.
 #include <SDL.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -32,6 +35,8 @@ constexpr double kMaxStep = 0.25;  // seconds of world time a frame at most
 // Shortest frame without vsync, seconds: keeps a display that does not
 // wait for its refresh from spinning a core.
 constexpr double kMinUnsyncedFrame = 1.0 / 240.0;
+// Blocks from this many bytes on go back to the system when freed.
+[[maybe_unused]] constexpr int kLargeBlock = 128 * 1024;
 
 // Opens the window on options.run.scene (default "MenuScene") and plays
 // until the window is closed or the menu quits; with --script or
@@ -41,6 +46,14 @@ constexpr double kMinUnsyncedFrame = 1.0 / 240.0;
 // with one line on `err`, for bad input, a missing or unreadable asset, or
 // no display; 1 for a failure while running.
 int runWindow(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
+#if defined(__GLIBC__)
+  // A picture's pixels (up to 8 MB at 1080x1920) are freed as soon as they
+  // are a texture. A fixed threshold hands such blocks back to the system
+  // then, where glibc would raise it and keep them in its heaps; and the
+  // rasterising threads share two heaps rather than keep one each.
+  mallopt(M_MMAP_THRESHOLD, kLargeBlock);
+  mallopt(M_ARENA_MAX, 2);
+#endif
   Shell shell(options, random, out, err,
               ShellPlatform{.saveJournal = saveJournalToDownloads, .scanner = unavailableScanner()});
   if (!shell.open()) return shell.status();

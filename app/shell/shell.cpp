@@ -216,6 +216,9 @@ void Shell::pressAt(float px, float py) {
 }
 
 bool Shell::frame(double dt) {
+  // A page shows a frame only once the call that drew it has returned: the
+  // sounds wait for the call after the first frame.
+  if (startupMs_ >= 0 && std::exchange(soundAfterFirstFrame_, false)) openSound();
   const Uint64 begin = SDL_GetPerformanceCounter();
   window_.poll(events_);
   if (events_.quit) return false;
@@ -236,7 +239,6 @@ bool Shell::frame(double dt) {
       return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + excerpt(why) + ")", 1);
   window_.present();
   if (startupMs_ < 0) startupMs_ = engine::sdl::processMilliseconds();
-  if (std::exchange(soundAfterFirstFrame_, false)) openSound();
   if (f.stop) return false;
   if (bench_) recordBench(double(SDL_GetPerformanceCounter() - begin) / frequency);
   return !(bench_ && frameMs_.size() >= size_t(*options_.benchFrames));

@@ -12,6 +12,11 @@ const { PHONE, serve, launch, phoneContext, firstFrameMs } = require('../../tool
 const root = path.join(__dirname, '../../build-web');
 const runs = Number(process.argv[2] || 5);
 const SLIDE_MS = 500;  // the bowl's slide off the plate
+// The goals: what the first visit downloads (gzip -9 bytes, everything it
+// fetched, the service worker's copies included), and its first frame
+// against the bare page's.
+const GOAL_DOWNLOAD = 600e3;
+const GOAL_FIRST_FRAME = 1.5;
 
 const unit = Math.min(PHONE.width / 10.8, PHONE.height / 19.2);
 const toCss = (x, y) => ({ x: PHONE.width / 2 + x * unit, y: PHONE.height / 2 - y * unit });
@@ -22,15 +27,18 @@ const median = (v) => {
 };
 
 // Bytes of every file the first visit fetched (each once): as stored, and gzip -9 (what
-// a static host sends compressed).
+// a static host sends compressed), in all and by file.
 function download(dir, requests) {
   let raw = 0, packed = 0;
+  const files = {};
   for (const name of Object.keys(requests)) {
     const body = fs.readFileSync(path.join(dir, name));
+    const gz = zlib.gzipSync(body, { level: 9 }).length;
     raw += body.length;
-    packed += zlib.gzipSync(body, { level: 9 }).length;
+    packed += gz;
+    files[name] = gz;
   }
-  return { raw, packed };
+  return { raw, packed, files };
 }
 
 // Frames the page shows in `ms` from now, per second, from its own
@@ -90,6 +98,7 @@ async function measure(browser, dir, game) {
     fps: median(all.map((r) => r.fps)),
     raw: all[0].raw,
     packed: all[0].packed,
+    files: all[0].files,
   };
 }
 
@@ -103,15 +112,33 @@ async function main() {
     const base = await measure(browser, path.join(root, 'baseline'), false);
     const game = await measure(browser, path.join(root, 'site'), true);
     const kb = (b) => (b / 1000).toFixed(0) + ' kB';  // 1000 bytes
-    const row = (name, g, b, fmt) =>
-      console.log(`${name.padEnd(30)} ${fmt(g).padStart(10)} ${fmt(b).padStart(10)} ${(g / b).toFixed(2).padStart(7)}`);
+    let missed = false;
+    // One figure: the game's, the baseline's, their ratio and, where it has
+    // one, the goal and whether it holds.
+    const row = (name, g, b, fmt, goal) => {
+      let verdict = '';
+      if (goal) {
+        const ok = goal.holds(g, g / b);
+        missed ||= !ok;
+        verdict = `${goal.text.padStart(12)}  ${ok ? 'ok' : 'MISS'}`;
+      }
+      console.log(`${name.padEnd(30)} ${fmt(g).padStart(10)} ${fmt(b).padStart(10)} ${(g / b).toFixed(2).padStart(7)}  ` +
+                  verdict);
+    };
     console.log(`headless chromium, ${PHONE.width}x${PHONE.height} at device scale ${PHONE.scale}, ` +
                 `median of ${runs} first visits`);
-    console.log(`${''.padEnd(30)} ${'game'.padStart(10)} ${'baseline'.padStart(10)} ${'ratio'.padStart(7)}`);
-    row('first download, gzip -9', game.packed, base.packed, kb);
+    console.log(`${''.padEnd(30)} ${'game'.padStart(10)} ${'baseline'.padStart(10)} ${'ratio'.padStart(7)}  ` +
+                `${'goal'.padStart(12)}`);
+    row('first download, gzip -9', game.packed, base.packed, kb,
+        { text: `<= ${kb(GOAL_DOWNLOAD)}`, holds: (g) => g <= GOAL_DOWNLOAD });
     row('first download, as stored', game.raw, base.raw, kb);
-    row('first frame after navigation', game.first, base.first, (v) => v.toFixed(0) + ' ms');
+    row('first frame after navigation', game.first, base.first, (v) => v.toFixed(0) + ' ms',
+        { text: `<= ${GOAL_FIRST_FRAME}x`, holds: (g, ratio) => ratio <= GOAL_FIRST_FRAME });
     row('frames/s (game: bowl sliding)', game.fps, base.fps, (v) => v.toFixed(1));
+    console.log('first download by file, gzip -9: ' +
+                Object.entries(game.files).sort((a, b) => b[1] - a[1]).map(([n, b]) => `${n} ${kb(b)}`).join(', '));
+    // Reported, not enforced: timings on a shared machine vary.
+    if (missed) console.log('bench_web.js: a figure misses its goal (MISS above)');
   } finally {
     await browser.close();
   }

@@ -15,9 +15,6 @@
 namespace engine::sdl {
 namespace {
 
-// While the output size changed less than this many seconds ago, a picture
-// missing at the new size is drawn stretched from an older raster.
-constexpr double kSettleSeconds = 0.2;
 // A picture keeps at most this many sizes (more appear only while its
 // object's scale animates); the least recently used goes first.
 constexpr size_t kMaxSizesPerPicture = 4;
@@ -51,6 +48,7 @@ SceneRenderer::SceneRenderer(float worldWidth, float worldHeight)
 
 SceneRenderer::~SceneRenderer() {
   if (prefetcher_.joinable()) prefetcher_.join();
+  dropWarming();
   for (RasterJob& j : prefetchJobs_) SDL_FreeSurface(j.result);
   for (Picture& p : pictures_)
     for (Raster& r : p.rasters) SDL_DestroyTexture(r.texture);
@@ -213,17 +211,21 @@ void SceneRenderer::adopt(const std::vector<Wanted>& wanted, std::vector<RasterJ
       pic.failed = true;
       continue;
     }
-    ++rasterised_;
-    if (pic.rasters.size() >= kMaxSizesPerPicture) {
-      auto oldest = std::min_element(pic.rasters.begin(), pic.rasters.end(),
-                                     [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
-      SDL_DestroyTexture(oldest->texture);
-      pic.rasters.erase(oldest);
-    }
-    Raster r{wanted[i].width, wanted[i].height, texture, 0, 0, viewGeneration_, now};
-    SDL_QueryTexture(texture, nullptr, nullptr, &r.textureWidth, &r.textureHeight);
-    pic.rasters.push_back(r);
+    keep(pic, wanted[i], texture, now);
   }
+}
+
+void SceneRenderer::keep(Picture& pic, const Wanted& wanted, SDL_Texture* texture, double now) {
+  ++rasterised_;
+  if (pic.rasters.size() >= kMaxSizesPerPicture) {
+    auto oldest = std::min_element(pic.rasters.begin(), pic.rasters.end(),
+                                   [](const Raster& a, const Raster& b) { return a.lastUsed < b.lastUsed; });
+    SDL_DestroyTexture(oldest->texture);
+    pic.rasters.erase(oldest);
+  }
+  Raster r{wanted.width, wanted.height, texture, 0, 0, viewGeneration_, now};
+  SDL_QueryTexture(texture, nullptr, nullptr, &r.textureWidth, &r.textureHeight);
+  pic.rasters.push_back(r);
 }
 
 void SceneRenderer::prefetch(const World& world, int pixelWidth, int pixelHeight) {
@@ -284,26 +286,6 @@ bool SceneRenderer::coversWorld(const Object& o) const {
   return o.rotationZ == 0 && std::fabs(o.position.x) < kSlack && std::fabs(o.position.y) < kSlack &&
          std::fabs(o.width * std::fabs(o.scale.x) - worldWidth_) < kSlack &&
          std::fabs(o.height * std::fabs(o.scale.y) - worldHeight_) < kSlack;
-}
-
-void SceneRenderer::warmHidden(const World& world, double now) {
-  if (now - viewChangedAt_ < kSettleSeconds) return;  // sizes are still changing
-  missing_.clear();
-  world.forEachObject([&](ObjectId id, const Object& o) {
-    Wanted w;
-    if (world.isShown(id) || !wanted(world, o, view_, w)) return;
-    for (Raster& r : pictures_[size_t(w.picture)].rasters)
-      if (r.width == w.width && r.height == w.height) {
-        r.lastUsed = now;
-        r.viewGeneration = viewGeneration_;
-        return;
-      }
-    if (missing_.empty()) missing_.push_back(w);
-  });
-  if (missing_.empty()) return;
-  const size_t own = makeJobs(missing_, jobs_);
-  runJobs(jobs_, own);
-  adopt(missing_, jobs_, now);
 }
 
 void SceneRenderer::updateView(double now) {
@@ -367,7 +349,9 @@ void SceneRenderer::prepare(const World& world, double now) {
     const size_t own = makeJobs(missing_, jobs_);
     runJobs(jobs_, own);
     adopt(missing_, jobs_, now);
-  } else {
+  } else if (drawn_ > 0) {
+    // Not in the first frame: it is on the way to the first picture on
+    // screen, and hidden objects can wait for the frames after it.
     warmHidden(world, now);
   }
 }
@@ -449,6 +433,7 @@ void SceneRenderer::draw(const World& world, double now) {
     if (!o->label.text.empty()) drawLabel(*o, centre, w, now);
   }
   quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
+  ++drawn_;
 }
 
 }  // namespace engine::sdl

@@ -77,7 +77,8 @@ class SceneRenderer {
   void attach(SDL_Renderer* renderer);
 
   // Draws without presenting. `now` is a monotonic clock in seconds. A frame
-  // with no picture to make for what it shows makes one for a hidden object.
+  // with no picture to make for what it shows makes one for a hidden object,
+  // except the first frame, which makes only what it shows.
   void draw(const World& world, double now);
 
   // The mapping of the last draw.
@@ -94,6 +95,11 @@ class SceneRenderer {
   const std::string& failure() const { return failure_; }
 
  private:
+  // While the output size changed less than this many seconds ago, a picture
+  // missing at the new size is drawn stretched from an older raster, and
+  // nothing hidden is made.
+  static constexpr double kSettleSeconds = 0.2;
+
   struct Raster {
     int width = 0, height = 0;  // the size asked for
     SDL_Texture* texture = nullptr;
@@ -140,6 +146,15 @@ class SceneRenderer {
   // Makes one missing picture of a hidden object and keeps those made from
   // being released while hidden, so that showing one costs no frame.
   void warmHidden(const World& world, double now);
+  // Makes a large hidden picture's texture one strip a frame (it can wait),
+  // so that beside the texture only one strip's pixels are held, not a
+  // whole second copy. True when it made a strip this frame; false when the
+  // picture is not cut into strips or a strip failed: then it is made whole.
+  bool warmInStrips(const Wanted& wanted, double now);
+  void dropWarming();
+  // Keeps a new texture of the picture at the wanted size (at most
+  // kMaxSizesPerPicture sizes, the least recently used going first).
+  void keep(Picture& picture, const Wanted& wanted, SDL_Texture* texture, double now);
   // Orders `wanted` our own pictures first and makes a job for each;
   // returns how many are our own.
   size_t makeJobs(std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs);
@@ -176,6 +191,15 @@ class SceneRenderer {
   std::vector<Wanted> missing_;
   std::vector<RasterJob> jobs_;
 
+  // The hidden picture being made strip by strip into `texture`.
+  struct Warming {
+    int picture = -1, width = 0, height = 0;
+    int strips = 0, next = 0;  // strips in all, and the next to make
+    uint32_t viewGeneration = 0;
+    SDL_Texture* texture = nullptr;
+  };
+  Warming warming_;
+
   std::thread prefetcher_;
   std::vector<Wanted> prefetchWanted_;
   std::vector<RasterJob> prefetchJobs_;
@@ -184,6 +208,7 @@ class SceneRenderer {
   int sprites_ = 0;
   double quadArea_ = 0;
   int rasterised_ = 0;
+  long drawn_ = 0;  // frames drawn
   std::string failure_;
 };
 

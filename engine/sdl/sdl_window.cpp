@@ -148,6 +148,13 @@ void SdlWindow::setTextInput(bool on) {
 }
 
 bool SdlWindow::saveScreenshot(const std::string& path, std::string& error) {
+#ifdef __EMSCRIPTEN__
+  // A page takes no --screenshot; leaving out the PNG writer keeps its
+  // download smaller.
+  (void)path;
+  error = "a web page saves no screenshots";
+  return false;
+#else
   if (!image_) image_ = (IMG_Init(IMG_INIT_PNG), true);
   int w = 0, h = 0;
   if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) {
@@ -167,6 +174,7 @@ bool SdlWindow::saveScreenshot(const std::string& path, std::string& error) {
   }
   SDL_FreeSurface(s);
   return ok;
+#endif
 }
 
 Key keyFromSdl(int32_t key) {

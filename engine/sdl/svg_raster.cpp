@@ -221,16 +221,20 @@ int plan(RasterJob& job, unsigned threads) {
     job.failure = RasterJob::Failure::kPicture;
     return 0;
   }
-  const long area = long(job.width) * job.height;
   // Strips pay for their extra parses only on threads of their own.
-  int n = threads == 0 ? 1 : int(std::clamp(area / kStripPixels, 1L, long(kMaxStrips)));
-  n = std::max(1, std::min(n, job.width / kMinStripColumns));
+  const int n = threads == 0 ? 1 : stripCount(job.width, job.height);
   if (n > 1 && !svgColumns(job.svg, job.width, job.height, 0, job.width / n).empty())
     job.result = SDL_CreateRGBSurfaceWithFormat(0, job.width, job.height, 32, job.format);
   return job.pieces = job.result ? n : 1;
 }
 
 }  // namespace
+
+int stripCount(int width, int height) {
+  const long area = long(width) * height;
+  const int n = int(std::clamp(area / kStripPixels, 1L, long(kMaxStrips)));
+  return std::max(1, std::min(n, width / kMinStripColumns));
+}
 
 void rasteriseAll(std::span<RasterJob> jobs, unsigned threads) {
   std::vector<Strip> strips;

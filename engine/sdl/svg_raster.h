@@ -48,6 +48,12 @@ struct RasterJob {
 // width and height (directly or through its viewBox), is refused unparsed.
 void rasteriseAll(std::span<RasterJob> jobs, unsigned threads);
 
+// How many vertical strips rasteriseAll cuts a picture of width x height
+// pixels into when it has threads to spare (1: it is drawn whole), if its
+// document can be cut (svgColumns); strip k of n covers the columns
+// [width * k / n, width * (k + 1) / n).
+int stripCount(int width, int height);
+
 // The SVG text showing only columns [left, right) of the document drawn
 // at width x height pixels, as a document of (right - left) x height
 // pixels; empty when the root element has no usable size or view box, or

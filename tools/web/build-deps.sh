@@ -7,9 +7,10 @@
 #   tools/web/build-deps.sh            # build what is missing, print the prefix
 #   tools/web/build-deps.sh --key      # print only the cache key
 #
-# The cache key comes from the source package versions, emscripten's version
-# and this script (which holds every option), so a change to any of them
-# builds a fresh prefix and an unchanged one is used as it is.
+# The cache key comes from the source package versions, emscripten's version,
+# this script (which holds every option) and the patches beside it, so a
+# change to any of them builds a fresh prefix and an unchanged one is used
+# as it is.
 # Environment: XDG_CACHE_HOME (default ~/.cache), JOBS (default nproc).
 set -euo pipefail
 
@@ -32,7 +33,7 @@ versions() {
   echo "emscripten $(dpkg-query -W -f='${Version}' emscripten)"
 }
 
-key=$( { versions; cat "$0"; } | sha256sum | cut -c1-16)
+key=$( { versions; cat "$0" "$here"/*.patch; } | sha256sum | cut -c1-16)
 if [ "${1:-}" = "--key" ]; then echo "$key"; exit 0; fi
 prefix=$cache_root/$key
 if [ -f "$prefix/.complete" ]; then echo "$prefix"; exit 0; fi
@@ -61,11 +62,17 @@ fetch() {  # package folder-prefix -> prints its source folder
   find "$work/src" -maxdepth 1 -mindepth 1 -type d -name "$2-*" | head -1
 }
 
-cmake_build() {  # name source-dir options...
+# Built for size (the first visit downloads all of it), except the SVG
+# rasteriser, which draws every picture before the first frame: for speed.
+size_flags="-Oz -DNDEBUG"
+speed_flags="-O3 -DNDEBUG"
+
+cmake_build() {  # name source-dir options...; FLAGS: the C and C++ flags (default $size_flags)
   local name=$1 src=$2; shift 2
-  local b=$work/build-$name
+  local b=$work/build-$name flags=${FLAGS:-$size_flags}
   {
-    emcmake cmake -S "$src" -B "$b" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    emcmake cmake -S "$src" -B "$b" -DCMAKE_BUILD_TYPE=MinSizeRel -DCMAKE_C_FLAGS_MINSIZEREL="$flags" \
+      -DCMAKE_CXX_FLAGS_MINSIZEREL="$flags" -DCMAKE_INSTALL_PREFIX="$prefix" \
       -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" &&
       cmake --build "$b" -j "$jobs" && cmake --install "$b"
   } >"$work/$name.log" 2>&1 || { cat "$work/$name.log" >>"$log"; fail "building $name failed; see $log"; }
@@ -73,12 +80,43 @@ cmake_build() {  # name source-dir options...
   echo "  $name done" >&2
 }
 
+# Only the subsystems the game uses: video, events, audio, timers (no
+# joystick, haptic, sensor, power, locale or URL opening), and no software
+# renderer, YUV textures or run-length-encoded surfaces (the page draws
+# with WebGL).
 build_sdl2() {
-  cmake_build sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF
+  FLAGS="$size_flags -DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" \
+  cmake_build sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
+    -DSDL_MISC=OFF
+}
+
+# FreeType with the TrueType driver, the smooth rasteriser and the
+# auto-hinter only (the game's fonts are TrueType without hinting
+# instructions, which FreeType hints with the auto-hinter): no other font
+# formats, no bytecode interpreter, variations, Mac resources or embedded
+# bitmaps.
+trim_freetype() {  # source-dir
+  local config=$1/include/freetype/config
+  cat >"$config/ftmodule.h" <<'MODULES'
+FT_USE_MODULE( FT_Module_Class, autofit_module_class )
+FT_USE_MODULE( FT_Driver_ClassRec, tt_driver_class )
+FT_USE_MODULE( FT_Module_Class, sfnt_module_class )
+FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
+MODULES
+  local option
+  for option in TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_GX_VAR_SUPPORT FT_CONFIG_OPTION_MAC_FONTS \
+      TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_BDF FT_CONFIG_OPTION_SVG FT_CONFIG_OPTION_INCREMENTAL; do
+    grep -q "^#define $option\b" "$config/ftoption.h" || fail "freetype: no $option to turn off in ftoption.h"
+    sed -i "s|^#define $option\b|/* off for the web build */ #undef $option|" "$config/ftoption.h"
+  done
 }
 
 build_freetype() {
-  cmake_build freetype "$(fetch freetype freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
+  local src
+  src=$(fetch freetype freetype)
+  trim_freetype "$src"
+  cmake_build freetype "$src" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON \
     -DFT_DISABLE_PNG=ON -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 }
 
@@ -101,7 +139,7 @@ build_sodium() {
   src=$(fetch libsodium libsodium)
   {
     cd "$src" && autoreconf -fi &&
-      emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared \
+      CFLAGS="$size_flags" emconfigure ./configure --host=wasm32-unknown-emscripten --prefix="$prefix" --disable-shared \
         --enable-minimal --without-pthreads --disable-ssp --disable-asm &&
       emmake make -j "$jobs" && emmake make install
   } >"$work/sodium.log" 2>&1 || { cat "$work/sodium.log" >>"$log"; fail "building libsodium failed; see $log"; }
@@ -110,15 +148,21 @@ build_sodium() {
 }
 
 build_sdl_libraries() {
-  cmake_build sdl2-image "$(fetch libsdl2-image libsdl2-image)" -DSDL2IMAGE_VENDORED=OFF \
+  # nanosvg's rasteriser walks every row of the picture for every shape;
+  # the patch skips the rows above and below the shape's edges, which it
+  # leaves untouched (the pixels are the same).
+  local image
+  image=$(fetch libsdl2-image libsdl2-image)
+  patch -s -p1 -d "$image" <"$here/nanosvg-empty-rows.patch" >>"$log" 2>&1 || fail "patching nanosvg failed; see $log"
+  FLAGS=$speed_flags cmake_build sdl2-image "$image" -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_GIF=OFF \
     -DSDL2IMAGE_JPG=OFF -DSDL2IMAGE_JXL=OFF -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF \
     -DSDL2IMAGE_QOI=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_TIF=OFF -DSDL2IMAGE_WEBP=OFF -DSDL2IMAGE_XCF=OFF \
     -DSDL2IMAGE_XPM=OFF -DSDL2IMAGE_XV=OFF &
-  local image=$!
+  image=$!
   cmake_build sdl2-mixer "$(fetch libsdl2-mixer libsdl2-mixer)" -DSDL2MIXER_VENDORED=OFF \
-    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=ON \
+    -DSDL2MIXER_DEPS_SHARED=OFF -DSDL2MIXER_SAMPLES=OFF -DSDL2MIXER_CMD=OFF -DSDL2MIXER_WAVE=OFF \
     -DSDL2MIXER_FLAC=OFF -DSDL2MIXER_MOD=OFF -DSDL2MIXER_MP3=OFF -DSDL2MIXER_MIDI=OFF -DSDL2MIXER_OPUS=OFF \
     -DSDL2MIXER_VORBIS=OFF &
   local mixer=$!
