@@ -1,8 +1,11 @@
 # Writes SITE/sw.js from TEMPLATE: @FILES@ becomes the list of FILES (names
-# in the site, separated by commas) and @VERSION@ a digest of their contents.
+# in the site, separated by commas), @DIGESTS@ each one's SHA-256 (index.html
+# also as './', the address the page is loaded from) and @VERSION@ a digest
+# of their contents.
 string(REPLACE "," ";" FILES "${FILES}")
 set(digests "")
 set(list "")
+set(table "")
 foreach(f ${FILES})
   if(NOT EXISTS "${SITE}/${f}")
     message(FATAL_ERROR "the site has no ${f}; build the web_site target")
@@ -10,8 +13,13 @@ foreach(f ${FILES})
   file(SHA256 "${SITE}/${f}" d)
   string(APPEND digests "${d}")
   string(APPEND list "  './${f}',\n")
+  string(APPEND table "  './${f}': '${d}',\n")
+  if(f STREQUAL "index.html")
+    string(APPEND table "  './': '${d}',\n")
+  endif()
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 VERSION)
 set(FILES "${list}")
+set(DIGESTS "${table}")
 configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)
