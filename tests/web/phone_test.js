@@ -109,7 +109,7 @@ async function typing(p, label) {
   check(box && Math.abs(box.x - seat.x) < 4 && Math.abs(box.y - seat.y) < 4 &&
         Math.abs(box.width - SEAT_1[2] * layout.unit) < 4, `${label}: the box lies over the seat`);
   check(box && box.value === 'Người chơi 1', `${label}: the box starts with the name (${box && box.value})`);
-  await page.evaluate(() => document.getElementById('text-box').select());
+  await page.evaluate(() => document.getElementById('text-box')?.select());
   await compose(cdp, ['B', 'Ba', 'Bà'], ' Tư Hà Nội');
   await page.keyboard.press('Enter');
   await page.waitForTimeout(300);
@@ -303,7 +303,10 @@ async function updates(browser) {
     setTimes(dir, HALF, ['baucua.js']);
     await page.reload();
     await firstFrameMs(page);
-    const shown = await page.waitForFunction(() => !document.getElementById('update')?.hidden, null, { timeout: 15000 })
+    const shown = await page.waitForFunction(() => {
+      const button = document.getElementById('update');
+      return !!button && !button.hidden;
+    }, null, { timeout: 15000 })
       .then(() => true, () => false);
     check(shown, '"Cập nhật" offers the new version on the menu');
     if (shown) {
@@ -329,6 +332,15 @@ async function updates(browser) {
   }
 }
 
+// Runs one part of the test; a part that throws fails alone.
+async function part(what, run) {
+  try {
+    await run();
+  } catch (e) {
+    check(false, `${what} went through (${e.message.split('\n')[0]})`);
+  }
+}
+
 async function main() {
   const server = await serve(site);
   const browser = await launch();
@@ -340,17 +352,15 @@ async function main() {
       const p = await phone(browser, server.url, screen);
       await p.tap(MENU_PLAY);
       await p.tap(TABLE_OPEN);
-      await typing(p, label);
-      await feel(p, pictures, label);
+      await part(`${label}: typing`, () => typing(p, label));
+      await part(`${label}: vibration and shaking`, () => feel(p, pictures, label));
       errors.push(...p.errors);
       await p.context.close();
     }
-    await loading(browser, server.url);
-    await stillness(browser, server.url, pictures);
-    await maskable(browser, server.url);
-    await updates(browser);
-  } catch (e) {
-    check(false, `the run went through (${e.message.split('\n')[0]})`);
+    await part('the loading screen', () => loading(browser, server.url));
+    await part('reduced motion', () => stillness(browser, server.url, pictures));
+    await part('the maskable icon', () => maskable(browser, server.url));
+    await part('the update', () => updates(browser));
   } finally {
     check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await browser.close();
