@@ -27,7 +27,7 @@ function fit({ width, height }) {
     const c = toCss(x - w / 2, y + h / 2);
     return { x: c.x, y: c.y, width: w * unit, height: h * unit };
   };
-  return { toCss, area, unit };
+  return { toCss, area, unit, width };
 }
 
 // Where things are, in world units (app/scenes).
@@ -84,7 +84,7 @@ const boxState = (page) => page.evaluate(() => {
   if (!box) return null;
   const r = box.getBoundingClientRect();
   return { focused: document.activeElement === box, value: box.value, fontPx: parseFloat(getComputedStyle(box).fontSize),
-           x: r.x + r.width / 2, y: r.y + r.height / 2, width: r.width };
+           left: r.left, right: r.right, y: r.y + r.height / 2 };
 });
 const canvasBox = (page) => page.evaluate(() => JSON.stringify(document.getElementById('canvas').getBoundingClientRect()));
 
@@ -106,8 +106,9 @@ async function typing(p, label) {
   let box = await boxState(page);
   const seat = layout.toCss(SEAT_1[0], SEAT_1[1]);
   check(box && box.focused && box.fontPx >= 16, `${label}: a tap on the seat focuses a text box of ${box ? box.fontPx : '-'} px`);
-  check(box && Math.abs(box.x - seat.x) < 4 && Math.abs(box.y - seat.y) < 4 &&
-        Math.abs(box.width - SEAT_1[2] * layout.unit) < 4, `${label}: the box lies over the seat`);
+  const half = (SEAT_1[2] * layout.unit) / 2;
+  check(box && box.left <= seat.x - half + 1 && box.right >= seat.x + half - 1 && Math.abs(box.y - seat.y) < 4 &&
+        box.left >= 0 && box.right <= layout.width, `${label}: the box covers the seat, on screen`);
   check(box && box.value === 'Người chơi 1', `${label}: the box starts with the name (${box && box.value})`);
   await page.evaluate(() => document.getElementById('text-box')?.select());
   await compose(cdp, ['B', 'Ba', 'Bà'], ' Tư Hà Nội');
@@ -195,7 +196,7 @@ async function loading(browser, url) {
   });
   check(seen.icon && seen.bar && seen.fill > 0, `while loading, the icon and a filling bar show (${JSON.stringify(seen)})`);
   await firstFrameMs(page);
-  check(await page.evaluate(() => document.getElementById('loading').hidden), 'the loading screen goes at the first frame');
+  check(!(await page.isVisible('#loading')) && !(await page.isVisible('#bar')), 'the loading screen goes at the first frame');
   await context.close();
 }
 
