@@ -119,6 +119,12 @@ void BetPanelCtrl::typeText(std::string_view utf8) {
   redraw();
 }
 
+void BetPanelCtrl::replaceText(std::string_view utf8) {
+  if (!editing()) return;
+  draft_.clear();
+  typeText(utf8);
+}
+
 void BetPanelCtrl::editKey(engine::Key key) {
   if (!editing()) return;
   if (key == engine::Key::Backspace) {

@@ -86,6 +86,9 @@ class BetPanelCtrl final : public engine::Behaviour {
   // ---- Editing a name
   bool editing() const { return editSeat_ >= 0; }
   void typeText(std::string_view utf8);  // appended, up to kMaxNameLength code points
+  void replaceText(std::string_view utf8);  // the draft becomes utf8, as typeText would leave it
+  int editSeat() const { return editSeat_; }  // while editing()
+  const std::string& draft() const { return draft_; }
   // Backspace deletes the last character, Enter keeps the name (if the
   // board takes it), Escape gives up; other keys do nothing.
   void editKey(engine::Key key);

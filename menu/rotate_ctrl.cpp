@@ -2,6 +2,6 @@
 
 namespace baucua {
 
-void RotateCtrl::update(float dt) { world().at(object()).rotationZ += kDegreesPerSecond * dt; }
+void RotateCtrl::update(float dt) { world().at(object()).rotationZ += degreesPerSecond * dt; }
 
 }  // namespace baucua

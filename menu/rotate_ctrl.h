@@ -10,6 +10,7 @@ namespace baucua {
 class RotateCtrl final : public engine::Behaviour {
  public:
   static constexpr float kDegreesPerSecond = 4;
+  float degreesPerSecond = kDegreesPerSecond;  // 0: stands still (reduced motion)
 
   const char* className() const override { return "RotateCtrl"; }
   void update(float dt) override;

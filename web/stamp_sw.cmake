@@ -1,7 +1,9 @@
 # Writes SITE/sw.js from TEMPLATE: @FILES@ becomes the list of FILES and
-# @LATER@ that of LATER (names in the site, separated by commas), and
-# @VERSION@ a digest of the contents of both.
+# @LATER@ that of LATER (names in the site, separated by commas), @DIGESTS@
+# the SHA-256 of each of FILES (index.html also as './', the address the
+# page is loaded from) and @VERSION@ a digest of the contents of both.
 set(digests "")
+set(table "")
 function(site_list names out)
   string(REPLACE "," ";" names "${names}")
   set(list "")
@@ -12,12 +14,20 @@ function(site_list names out)
     file(SHA256 "${SITE}/${f}" d)
     string(APPEND digests "${d}")
     string(APPEND list "  './${f}',\n")
+    if(out STREQUAL "FILES")
+      string(APPEND table "  './${f}': '${d}',\n")
+      if(f STREQUAL "index.html")
+        string(APPEND table "  './': '${d}',\n")
+      endif()
+    endif()
   endforeach()
   set(digests "${digests}" PARENT_SCOPE)
+  set(table "${table}" PARENT_SCOPE)
   set(${out} "${list}" PARENT_SCOPE)
 endfunction()
 site_list("${FILES}" FILES)
 site_list("${LATER}" LATER)
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 VERSION)
+set(DIGESTS "${table}")
 configure_file("${TEMPLATE}" "${SITE}/sw.js" @ONLY)

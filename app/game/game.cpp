@@ -4,12 +4,15 @@
 #include <cmath>
 
 #include "app/scenes/bet_panel_layout.h"
+#include "app/scenes/controls.h"
+#include "app/scenes/decorations.h"
 #include "app/script/excerpt.h"
 #include "app/script/dump.h"
 #include "app/scenes/fair_view.h"
 #include "app/scenes/scenes.h"
 #include "app/script/script_commands.h"
 #include "bet_panel/bet_panel_ctrl.h"
+#include "dice_table/turn_ctrl.h"
 #include "engine/box2d/box2d_contacts.h"
 
 namespace baucua::app {
@@ -91,8 +94,49 @@ bool Game::wantsText() const {
   return (p && p->editing()) || editingFairView(world_);
 }
 
+std::optional<TextField> Game::textField() const {
+  const engine::Object* shown = nullptr;
+  std::string text;
+  if (const FairView* v = editingFairView(world_)) {
+    shown = world_.get(v->field);
+    text = v->draft;
+  } else if (const BetPanelCtrl* p = betPanelOf(world_); p && p->editing()) {
+    shown = world_.get(p->view.seats[size_t(p->editSeat())].tile);
+    text = p->draft();
+  }
+  if (!shown) return std::nullopt;
+  return TextField{shown->position, shown->width * std::abs(shown->scale.x), shown->height * std::abs(shown->scale.y),
+                   std::move(text)};
+}
+
+namespace {
+
+const TurnCtrl* turnOf(const engine::World& w) {
+  const TurnCtrl* found = nullptr;
+  w.forEachObject([&](engine::ObjectId id, const engine::Object&) {
+    if (!found) found = w.behaviour<TurnCtrl>(id);
+  });
+  return found;
+}
+
+}  // namespace
+
+bool Game::calm() const {
+  const TurnCtrl* t = turnOf(world_);
+  if (!t) return true;
+  const BetPanelCtrl* p = betPanelOf(world_);
+  return t->isOpen() && t->isMovingDone() && !(p && p->board().hasStakes()) && !wantsText();
+}
+
+std::string_view Game::shakeControl() const {
+  const TurnCtrl* t = turnOf(world_);
+  if (!t || !t->isOpen() || !t->isMovingDone() || t->checkOpen || wantsText()) return {};
+  const engine::Object* button = world_.get(t->openBtn);
+  return button && button->shown ? control::kPlay : std::string_view();
+}
+
 void Game::queueInput(const FrameInput& input) {
-  if (!input.keys.empty() || !input.text.empty()) queueKeys(input);  // most frames have neither
+  if (!input.keys.empty() || !input.text.empty() || input.draft) queueKeys(input);  // most frames have none
   for (const std::string& c : input.presses) world_.queuePress(c);
 }
 
@@ -102,6 +146,7 @@ void Game::queueInput(const FrameInput& input) {
 // within one frame ends as typed.
 void Game::queueKeys(const FrameInput& input) {
   if (FairView* field = editingFairView(world_)) {
+    if (input.draft) field->replace(*input.draft);
     field->type(input.text);
     for (engine::Key key : input.keys) {
       if (key == engine::Key::Backspace) field->backspace();
@@ -111,6 +156,7 @@ void Game::queueKeys(const FrameInput& input) {
     return;
   }
   BetPanelCtrl* editor = betPanelOf(world_);
+  if (editor && editor->editing() && input.draft) world_.guarded("typing", [&] { editor->replaceText(*input.draft); });
   if (editor && editor->editing() && !input.text.empty())
     world_.guarded("typing", [&] { editor->typeText(input.text); });
   for (engine::Key key : input.keys) {
@@ -126,7 +172,9 @@ Frame Game::step(double dt, const FrameInput& input) {
   Frame f;
   if (!queueScript(world_.time() + dt, f)) return f;
   queueInput(input);
+  if (setup_.scenes.stillDecorations) stillDecorations(world_);
   world_.step(dt);
+  if (setup_.scenes.stillDecorations) stillDecorations(world_);
   if (!failure_.empty()) {
     f.stop = true;
     f.status = 1;

@@ -48,11 +48,23 @@ struct FrameInput {
   std::vector<engine::Key> keys;     // keys pressed, in order
   std::vector<std::string> presses;  // controls clicked or tapped, in order
   std::string text;                  // UTF-8 typed, for a name being edited
+  // The whole text of a platform's own text box over the field being
+  // edited: it replaces the field's draft before the frame's text and keys.
+  std::optional<std::string> draft;
   void clear() {
     keys.clear();
     presses.clear();
     text.clear();
+    draft.reset();
   }
+};
+
+// The field being edited (the player seed or a player's name): its
+// rectangle as the world draws it and its draft.
+struct TextField {
+  engine::Vec3 centre;           // world units
+  float width = 0, height = 0;   // world units
+  std::string text;              // UTF-8
 };
 
 // What a frame decided.
@@ -90,6 +102,15 @@ class Game {
   // Whether typing is wanted now (a player's name or the player seed is
   // being edited): the window then turns text input on.
   bool wantsText() const;
+  // The field being edited, when wantsText().
+  std::optional<TextField> textField() const;
+  // No round is in play: a scene without a table (the menu), or a table
+  // whose bowl is up and still with no stake down and no field being edited.
+  bool calm() const;
+  // The control a shake of the phone presses: the play button, while the
+  // bowl is up and still, the check view is down and nothing is being
+  // edited (it then closes and shakes the bowl); empty otherwise.
+  std::string_view shakeControl() const;
   // Whether the journal is being written.
   bool journalOn() const { return journal_.isOn(); }
 

@@ -20,6 +20,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -59,12 +60,29 @@ struct Scanner {
   explicit operator bool() const { return bool(start) && bool(stop) && bool(poll); }
 };
 
+// A text box of the platform's own laid over the field being edited, so
+// that a phone shows its keyboard and an input method's text arrives whole.
+struct TextBox {
+  float x = 0, y = 0, width = 0, height = 0;  // the field: pixels of the output, from its top left
+  std::string text;                           // the draft as editing starts (UTF-8)
+};
+
+// What the player did in the box: Enter keeps its whole text; Escape or a
+// tap elsewhere gives up.
+struct TextBoxAnswer {
+  bool keep = false;
+  std::string text;  // UTF-8, when kept
+};
+
 struct ShellPlatform {
   // False in a web page, which cannot end itself: the menu has no exit button.
   bool canQuit = true;
   // The background drawn, shaded, out to the edges of a screen or window
   // of another shape than the world's; off: the letterbox is a plain colour.
   bool fillEdges = true;
+  // The wanderers and ornaments stand still: the player asked the system
+  // for reduced motion.
+  bool stillDecorations = false;
   // Saves the journal file at `journal` where the player can take it, as
   // the file of the table with code `tableCode`; returns the line the check
   // view shows. None: the check view has no save button.
@@ -72,6 +90,23 @@ struct ShellPlatform {
   // The camera, for the watch view: the web page's (app/platform/web_scan.h);
   // the desktop's says it has none (unavailableScanner()).
   Scanner scanner;
+  // Lays the text box over the field as editing starts, and again when the
+  // field moves (a turned screen). None: typing comes through the window's
+  // own text input, key by key (the desktop).
+  std::function<void(const TextBox&)> showTextBox;
+  // Takes the box away: the game ended the editing.
+  std::function<void()> hideTextBox;
+  // The answer given in the box since the last call, if any.
+  std::function<std::optional<TextBoxAnswer>()> takeTextBox;
+  // A short vibration of `milliseconds`, as the dice rattle and as the
+  // bowl lifts, while the sound is on. None: the platform cannot vibrate.
+  std::function<void(int milliseconds)> vibrate;
+  // Whether the player shook the device since the last call: a shake is
+  // the play button while the bowl is up (it closes and shakes the bowl).
+  std::function<bool()> takeShake;
+  // Told, on the first frame and whenever it changes, whether no round is
+  // in play (Game::calm): the page offers a new version only then.
+  std::function<void(bool calm)> calmChanged;
 };
 
 }  // namespace baucua::app

@@ -7,10 +7,12 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/script/options.h"
@@ -47,6 +49,58 @@ EM_JS(void, pageShown, (), {
   Module.firstFrame && Module.firstFrame();
 });
 
+// ---- The phone's own parts, kept by the page (index.html: Module.phone).
+// Each does nothing on a page without them.
+
+// Lays the page's text box over the field: pixels of the canvas's drawing
+// buffer, which the page turns into CSS pixels.
+EM_JS(void, pageShowTextBox, (float x, float y, float w, float h, const char* text), {
+  Module.phone && Module.phone.showTextBox(x, y, w, h, UTF8ToString(text));
+});
+EM_JS(void, pageHideTextBox, (), { Module.phone && Module.phone.hideTextBox(); });
+// The box's answer: 0 none, 1 keep (its text written into buf as UTF-8,
+// NUL-ended), 2 give up; a text longer than cap - 1 bytes is kept as
+// much of it as fits in whole letters.
+EM_JS(int, pageTakeTextBox, (char* buf, int cap), {
+  const a = Module.phone && Module.phone.takeTextBox();
+  if (!a) return 0;
+  if (!a.keep) return 2;
+  stringToUTF8(a.text, buf, cap);
+  return 1;
+});
+EM_JS(void, pageVibrate, (int ms), { Module.phone && Module.phone.vibrate(ms); });
+EM_JS(int, pageTakeShake, (), { return Module.phone && Module.phone.takeShake() ? 1 : 0; });
+EM_JS(int, pageReducedMotion, (), {
+  return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
+});
+EM_JS(void, pageCalm, (int calm), { Module.phone && Module.phone.calm(!!calm); });
+
+constexpr int kTextBoxBytes = 1024;  // more than a name or a player seed can hold
+
+std::optional<TextBoxAnswer> takeTextBox() {
+  std::string text(kTextBoxBytes, '\0');
+  const int a = pageTakeTextBox(text.data(), kTextBoxBytes);
+  if (a == 0) return std::nullopt;
+  text.resize(std::strlen(text.c_str()));
+  return TextBoxAnswer{a == 1, a == 1 ? text : std::string()};
+}
+
+ShellPlatform pagePlatform() {
+  ShellPlatform p;
+  p.canQuit = false;
+  p.fillEdges = true;
+  p.stillDecorations = pageReducedMotion() != 0;
+  p.saveJournal = web::offerJournal;
+  p.showTextBox = [](const TextBox& b) { pageShowTextBox(b.x, b.y, b.width, b.height, b.text.c_str()); };
+  p.hideTextBox = [] { pageHideTextBox(); };
+  p.takeTextBox = takeTextBox;
+  p.vibrate = [](int ms) { pageVibrate(ms); };
+  p.takeShake = [] { return pageTakeShake() != 0; };
+  p.calmChanged = [](bool calm) { pageCalm(calm ? 1 : 0); };
+  p.scanner = web::pageScanner();
+  return p;
+}
+
 struct Page {
   Options options;
   std::unique_ptr<engine::RandomSource> random;
@@ -69,9 +123,7 @@ void stop(Page& p, const std::string& why) {
 bool open(Page& p) {
   p.options.run.stateDir = web::kSaveDir;
   p.random = engine::makeSystemRandom();
-  p.shell = std::make_unique<Shell>(p.options, *p.random, std::cout, std::cerr,
-                                    ShellPlatform{.canQuit = false, .fillEdges = true, .saveJournal = web::offerJournal,
-                                                  .scanner = web::pageScanner()});
+  p.shell = std::make_unique<Shell>(p.options, *p.random, std::cout, std::cerr, pagePlatform());
   if (p.shell->open()) return true;
   stop(p, "exit status " + std::to_string(p.shell->status()));
   return false;

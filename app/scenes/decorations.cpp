@@ -63,6 +63,14 @@ ObjectId addOrnament(World& w, std::string name, const char* stem, Vec3 at, floa
   return id;
 }
 
+void stillDecorations(World& w) {
+  w.forEachObject([&](ObjectId id, const engine::Object& o) {
+    if (o.tag != kDecorationTag) return;
+    if (auto* walker = w.behaviour<MovementCtrl>(id)) walker->moveSpeed = 0;
+    if (auto* ornament = w.behaviour<RotateCtrl>(id)) ornament->degreesPerSecond = 0;
+  });
+}
+
 ObjectId addObstacle(World& w, std::initializer_list<ObjectId> guarded, float grow, BodyDef::Shape shape) {
   if (guarded.size() == 0) throw std::invalid_argument("an obstacle needs an object to guard");
   constexpr float kFar = std::numeric_limits<float>::max();

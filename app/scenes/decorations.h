@@ -26,6 +26,11 @@ engine::ObjectId addWalker(engine::World& world, std::string name, const char* s
 engine::ObjectId addOrnament(engine::World& world, std::string name, const char* stem, engine::Vec3 at, float size,
                              float turnedBy);
 
+// Stills every wanderer and ornament of the world's scene where they
+// stand (the player asked for reduced motion). Called each frame: a new
+// scene's decorations are stilled before their first step.
+void stillDecorations(engine::World& world);
+
 // A still decorative picture.
 engine::ObjectId addDecorPicture(engine::World& world, std::string name, const char* stem, engine::Vec3 at,
                                  float width, float height);

@@ -219,6 +219,14 @@ void FairView::type(std::string_view utf8) {
   refresh();
 }
 
+void FairView::replace(std::string_view utf8) {
+  if (!editing || !fair::isUtf8(utf8)) return;
+  size_t cut = std::min(utf8.size(), fair::kMaxPlayerSeedBytes);
+  while (cut < utf8.size() && cut > 0 && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) --cut;  // whole letters
+  draft = std::string(utf8.substr(0, cut));
+  refresh();
+}
+
 void FairView::backspace() {
   if (!editing || draft.empty()) return;
   size_t cut = draft.size() - 1;

@@ -54,6 +54,9 @@ class FairView final : public engine::Behaviour {
   void fieldPressed();
   // Typed text, Backspace, Enter and Escape while editing.
   void type(std::string_view utf8);
+  // The draft becomes `utf8`, as much of it as the seed can hold (whole
+  // letters); invalid UTF-8 leaves the draft as it was.
+  void replace(std::string_view utf8);
   void backspace();
   void commit();
   void cancel();

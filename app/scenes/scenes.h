@@ -38,6 +38,9 @@ struct SceneOptions {
   std::function<std::string(const std::string& tableCode)> saveJournal;
   // The language of every text the players read; never null.
   const texts::Language* language = &texts::kVietnamese;
+  // The wanderers and ornaments stand still (the player asked the system
+  // for reduced motion).
+  bool stillDecorations = false;
 };
 
 // Registers every scene of the scene list and their clips. The

@@ -35,6 +35,36 @@ class SilentLog final : public engine::LogSink {
   void line(std::string_view) override {}
 };
 
+constexpr int kRattleBuzzMs = 60;  // as the dice rattle under the closing bowl
+constexpr int kLiftBuzzMs = 25;    // as the bowl lifts
+
+// Passes every call on to the sound's backend (none until the sound is
+// open) and vibrates as the rattle and the lift start, unless the sound
+// is off.
+class FeltAudio final : public engine::AudioBackend {
+ public:
+  FeltAudio(const engine::Audio& audio, std::function<void(int)> vibrate) : audio_(audio), vibrate_(std::move(vibrate)) {}
+  engine::AudioBackend* sound = nullptr;
+
+  void play(engine::AudioId player, engine::Clip clip, bool loop) override {
+    if (sound) sound->play(player, clip, loop);
+    if (audio_.soundPaused()) return;
+    const std::string_view name = audio_.clipName(clip);
+    if (name == "close") vibrate_(kRattleBuzzMs);
+    if (name == "open") vibrate_(kLiftBuzzMs);
+  }
+  void stop(engine::AudioId player) override {
+    if (sound) sound->stop(player);
+  }
+  void setPaused(engine::AudioId player, bool paused) override {
+    if (sound) sound->setPaused(player, paused);
+  }
+
+ private:
+  const engine::Audio& audio_;
+  std::function<void(int)> vibrate_;
+};
+
 }  // namespace
 
 const char* defaultAssetDir() { return BAUCUA_DEFAULT_ASSETS; }
@@ -98,12 +128,17 @@ bool Shell::checkOptions() {
   setup.warnings = [this](std::string_view line) { err_ << "baucua: " << line << "\n"; };
   if (!keepState(setup, timed || bench_)) return false;
   setup.scenes.exitButton = platform_.canQuit;
+  setup.scenes.stillDecorations = platform_.stillDecorations;
   if (platform_.saveJournal)
     setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](const std::string& code) {
       return save(journal, code);
     };
   game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
                                  [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
+  if (platform_.vibrate) {
+    felt_ = std::make_unique<FeltAudio>(game_->world().audio(), platform_.vibrate);
+    game_->world().audio().setBackend(felt_.get());
+  }
   return true;
 }
 
@@ -202,7 +237,10 @@ void Shell::openSound() {
   audio_->addClip("open", std::move(openClip_));
   audio_->addClip("close", std::move(closeClip_));
   audio_->addClip("music", std::move(music_));
-  game_->world().audio().setBackend(audio_.get());
+  if (felt_)
+    static_cast<FeltAudio&>(*felt_).sound = audio_.get();
+  else
+    game_->world().audio().setBackend(audio_.get());
   audio_->playStarted();
 }
 
@@ -213,6 +251,44 @@ void Shell::pressAt(float px, float py) {
   if (!v.showsWorld(p)) return;
   const engine::World& w = game_->world();
   if (const engine::Object* c = w.get(engine::sdl::controlAt(w, v.toWorld(p)))) input_.presses.push_back(c->control);
+}
+
+// The player's answer in the platform's text box goes in as the field's
+// whole text and Enter, or as Escape. An answer that comes after the game
+// ended the editing by itself is dropped: its keys would press controls.
+void Shell::takeTextBox() {
+  if (!platform_.takeTextBox) return;
+  const std::optional<TextBoxAnswer> a = platform_.takeTextBox();
+  if (!a || !game_->wantsText()) return;
+  if (a->keep) input_.draft = a->text;
+  input_.keys.push_back(a->keep ? engine::Key::Enter : engine::Key::Escape);
+}
+
+// Shows the platform's text box over the field being edited, follows the
+// field when the view changes, and takes it away when editing ends.
+void Shell::placeTextBox() {
+  if (!platform_.showTextBox) return;
+  const std::optional<TextField> f = game_->textField();
+  if (!f) {
+    if (box_ && platform_.hideTextBox) platform_.hideTextBox();
+    box_.reset();
+    return;
+  }
+  const engine::sdl::View& v = scene_->view();
+  const engine::sdl::Point a = v.toPixels({f->centre.x - f->width / 2, f->centre.y + f->height / 2, 0});
+  const engine::sdl::Point b = v.toPixels({f->centre.x + f->width / 2, f->centre.y - f->height / 2, 0});
+  const TextBox box{a.x, a.y, b.x - a.x, b.y - a.y, f->text};
+  if (box_ && box_->x == box.x && box_->y == box.y && box_->width == box.width && box_->height == box.height) return;
+  box_ = box;
+  platform_.showTextBox(box);
+}
+
+void Shell::tellCalm() {
+  if (!platform_.calmChanged) return;
+  const bool calm = game_->calm();
+  if (calm_ == calm) return;
+  calm_ = calm;
+  platform_.calmChanged(calm);
 }
 
 bool Shell::frame(double dt) {
@@ -226,6 +302,9 @@ bool Shell::frame(double dt) {
   input_.keys.assign(events_.keys.begin(), events_.keys.end());
   input_.text = events_.text;
   for (const auto& p : events_.presses) pressAt(p.x, p.y);
+  takeTextBox();
+  if (platform_.takeShake && platform_.takeShake())
+    if (const std::string_view c = game_->shakeControl(); !c.empty()) input_.presses.emplace_back(c);
 
   const Frame f = game_->step(dt, input_);
   if (f.stop && f.status != 0) return fail(f.error, f.status);
@@ -233,6 +312,8 @@ bool Shell::frame(double dt) {
   window_.setTextInput(game_->wantsText());  // a player's name or the player seed is being edited
   const double frequency = double(SDL_GetPerformanceFrequency());
   scene_->draw(game_->world(), double(begin) / frequency);
+  placeTextBox();  // after the draw: the view is this frame's
+  tellCalm();
   if (!scene_->failure().empty()) return fail(scene_->failure());
   if (f.screenshot)
     if (std::string why; !window_.saveScreenshot(options_.screenshot, why))

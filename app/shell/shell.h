@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -64,6 +65,9 @@ class Shell {
   void makeSounds();
   void openSound();
   void pressAt(float px, float py);
+  void takeTextBox();
+  void placeTextBox();
+  void tellCalm();
   void recordBench(double frameSeconds);
 
   const Options& options_;
@@ -87,6 +91,9 @@ class Shell {
 
   engine::sdl::Input events_;
   FrameInput input_;
+  std::optional<TextBox> box_;  // the platform's text box, while shown
+  std::optional<bool> calm_;    // as last told to the platform
+  std::unique_ptr<engine::AudioBackend> felt_;  // vibrates beside the sound, where the platform can
   double startupMs_ = -1;
   std::vector<double> frameMs_;
 };

@@ -22,8 +22,12 @@ const TYPES = {
 };
 
 // Serves `dir` on a free localhost port. Resolves to { url, close(),
-// requests } where requests counts the files served, by name.
-function serve(dir) {
+// requests } where requests counts the files served, by name. With
+// { lastModified: true } it answers as most static hosts do: a
+// Last-Modified date from the file's time, no Cache-Control, and 304 to a
+// request whose If-Modified-Since is not older (the browser then keeps
+// files by its own guess of how long they stay fresh).
+function serve(dir, { lastModified = false } = {}) {
   const requests = {};
   const server = http.createServer((req, res) => {
     const name = decodeURIComponent(new URL(req.url, 'http://localhost').pathname);
@@ -32,15 +36,29 @@ function serve(dir) {
       res.writeHead(403).end();
       return;
     }
-    fs.readFile(file, (err, body) => {
-      if (err) {
+    fs.stat(file, (statErr, stat) => {
+      if (statErr || !stat.isFile()) {
         res.writeHead(404).end();
         return;
       }
-      requests[path.basename(file)] = (requests[path.basename(file)] || 0) + 1;
-      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-cache' });
-      res.end(body);
+      const modified = new Date(Math.floor(stat.mtimeMs / 1000) * 1000);
+      const since = Date.parse(req.headers['if-modified-since'] || '');
+      if (lastModified && since >= modified.getTime()) {
+        res.writeHead(304, { 'Last-Modified': modified.toUTCString() }).end();
+        return;
+      }
+      fs.readFile(file, (err, body) => {
+        if (err) {
+          res.writeHead(404).end();
+          return;
+        }
+        requests[path.basename(file)] = (requests[path.basename(file)] || 0) + 1;
+        const headers = { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' };
+        if (lastModified) headers['Last-Modified'] = modified.toUTCString();
+        else headers['Cache-Control'] = 'no-cache';
+        res.writeHead(200, headers);
+        res.end(body);
+      });
     });
   });
   return new Promise((resolve, reject) => {
