@@ -257,9 +257,125 @@ class Fields:
             self.bad("animals", "a list of 3 names")
         return v
 
+    def room(self):
+        """(contributions as [(G, seed)], missing as [G]), as the line gives them."""
+        def hex_list(name, what, read):
+            v = self.obj.get(name, [])
+            items = [read(x) for x in v] if isinstance(v, list) else [None]
+            if any(x is None for x in items):
+                self.bad(name, what)
+            return items
+
+        def digest(x):
+            return bytes.fromhex(x) if isinstance(x, str) and HEX64.fullmatch(x) else None
+
+        def pair(c):
+            g, s = (digest(c.get("commitment")), digest(c.get("seed"))) if isinstance(c, dict) else (None, None)
+            return (g, s) if g and s else None
+        return (hex_list("contributions", 'a list of objects, each with "commitment" and "seed" of 64 lowercase hex digits', pair),
+                hex_list("missing", "a list of commitments of 64 lowercase hex digits", digest))
+
     def flag(self, name):
         if name in self.obj and not isinstance(self.obj[name], bool):
             self.bad(name, "true or false")
+
+
+def room_seed(commitment_hex, k, contributions):
+    """The player seed of a round with guests: hex SHA-256 of the prefix and
+    their reveals, in ascending order of their commitments."""
+    reveals = b"".join(seed for _, seed in sorted(contributions, key=lambda c: c[0]))
+    return hashlib.sha256(f"BAUCUA1 ROOM C={commitment_hex} K={k} ".encode() + reveals).hexdigest()
+
+
+def guest(g):
+    return "guest " + table_code(g.hex())
+
+
+class Room:
+    """The guests of the current table, line by line; each call gives one
+    text per problem, naming the guest."""
+
+    def __init__(self):
+        self.commitment_hex = ""
+        self.guests = {}     # G -> {"left": where or None, "dropped": (round, where) or None, "known": seed, "round": its k}
+        self.joined_at = {}  # every guest commitment so far -> where it joined
+
+    def table(self, commitment_hex):
+        self.commitment_hex = commitment_hex
+        self.guests = {}
+
+    def join(self, g, in_table, here):
+        problems = [] if in_table else [f"{guest(g)}: comes before any table line, so it joins no table"]
+        if g in self.joined_at:
+            problems.append(f"{guest(g)}: its commitment is that of the guest that joined at {self.joined_at[g]}; a guest chain serves one join only")
+        self.joined_at.setdefault(g, here)
+        if in_table:
+            self.guests.setdefault(g, {"left": None, "dropped": None, "known": g, "round": 0})
+        return problems
+
+    def leave(self, g, here):
+        """A guest that left may still be listed missing (its reveal did not
+        come), never contribute."""
+        if g not in self.guests:
+            return [f"{guest(g)}: it leaves, but it did not join this table"]
+        if self.guests[g]["left"]:
+            return [f"{guest(g)}: it leaves twice (it left at {self.guests[g]['left']})"]
+        self.guests[g]["left"] = here
+        return []
+
+    def round(self, contributions, missing, k, p, here):
+        if not contributions and not missing:
+            return []
+        if k == 1:
+            return ["it is drawn at table start, before any guest can join, so it has no contributions or missing guests"]
+        problems, listed = [], set()
+        for i, (g, seed) in enumerate(contributions):
+            if g in listed:
+                problems.append(f"{guest(g)}: it contributes twice")
+                continue
+            listed.add(g)
+            if i > 0 and g < contributions[i - 1][0]:
+                problems.append(f"{guest(g)}: it is listed after {guest(contributions[i - 1][0])}; contributions go in ascending order of commitment")
+            problems += self.contribution(g, seed, k)
+        problems += self.missing(missing, listed, k, here)
+        due = room_seed(self.commitment_hex, k, contributions)
+        if p != due:
+            problems.append(f"its player seed is not the room seed of its contributions ({due} is)")
+        return problems
+
+    def contribution(self, g, seed, k):
+        """From a guest in the room, its seed on the guest's chain."""
+        problems, who = [], self.guests.get(g)
+        if who is None:
+            problems.append(f"{guest(g)}: it contributes, but it did not join this table")
+        elif who["dropped"]:
+            j, at = who["dropped"]
+            problems.append(f"{guest(g)}: it contributes, but round {j} at {at} listed it missing, which dropped it from the room; it contributes again only after joining with a new commitment")
+        elif who["left"]:
+            problems.append(f"{guest(g)}: it contributes, but it left at {who['left']}")
+        linkable = who is not None and who["round"] < k  # hash only the rounds since its latest seed
+        if hash_times(seed, k - who["round"] if linkable else k) != (who["known"] if linkable else g):
+            problems.append(f"{guest(g)}: its seed hashed {k} times does not give its commitment")
+        elif who is not None:
+            who["known"], who["round"] = seed, k
+        return problems
+
+    def missing(self, missing, contributing, k, here):
+        problems, listed = [], set()
+        for g in missing:
+            who = self.guests.get(g)
+            if g in listed:
+                problems.append(f"{guest(g)}: it is listed missing twice")
+            elif g in contributing:
+                problems.append(f"{guest(g)}: it is listed missing, yet it contributes")
+            elif who is None:
+                problems.append(f"{guest(g)}: it is listed missing, but it did not join this table")
+            elif who["dropped"]:
+                problems.append(f"{guest(g)}: it is listed missing, but round {who['dropped'][0]} at {who['dropped'][1]} had dropped it from the room")
+            else:
+                who["dropped"] = (k, here)
+            listed.add(g)
+        return problems
 
 
 class Verifier:
@@ -268,6 +384,7 @@ class Verifier:
         self.problems = 0
         self.commitments = {}  # where each table line so far stood
         self.place = ""
+        self.room = Room()
 
     def line(self, obj):
         if not isinstance(obj, dict):
@@ -280,7 +397,17 @@ class Verifier:
             return self.open_table(f)
         if event == "round":
             return self.round(obj, f)
-        raise FormatError(f'field "event" must be "table" or "round", not "{event}"')
+        if event == "join":
+            f.text("time")
+            f.text("name")
+            return self.report_guest(self.room.join(f.hex("commitment"), self.table is not None, self.place))
+        if event == "leave":
+            f.text("time")
+            g = f.hex("commitment")
+            if f.text("reason") not in ("left", "missing reveal"):
+                raise FormatError('field "reason" must be "left" or "missing reveal"')
+            return self.report_guest(self.room.leave(g, self.place))
+        raise FormatError(f'field "event" must be "table", "round", "join" or "leave", not "{event}"')
 
     def open_table(self, f):
         f.text("time")
@@ -290,6 +417,7 @@ class Verifier:
             raise FormatError(f'field "length" must be {LENGTH}, the length of every chain')
         self.close_table()
         self.table = {"code": table_code(c.hex()), "c": c, "next": 1, "prev": c, "verified": 0, "failed": 0}
+        self.room.table(c.hex())
         if c in self.commitments:
             say(f"{self.place}: table {self.table['code']}: its commitment is that of the table at {self.commitments[c]}; a chain serves one table only")
             self.problems += 1
@@ -303,6 +431,7 @@ class Verifier:
         faces = f.faces()
         animals = f.animals()
         f.flag("abandoned")
+        contributions, missing = f.room()
         t = self.table
         if t is None:
             return self.report(k, ["comes before any table line, so no commitment fixes it"])
@@ -325,6 +454,7 @@ class Verifier:
             else:
                 extra = f", nor once the seed of round {k - 1}" if linkable else ""
                 problems.append(f"its seed hashed {k} times does not give the table's commitment{extra}")
+        problems += self.room.round(contributions, missing, k, p, self.place)
         more, due = round_problems(k, seed, p, faces, animals)
         problems += more + stake_problems(obj, due)
         t["next"] = k + 1
@@ -337,6 +467,12 @@ class Verifier:
         self.problems += len(problems)
         if self.table is not None:
             self.table["failed" if problems else "verified"] += 1
+
+    def report_guest(self, problems):
+        """The problems of a join or leave line, which belongs to no round."""
+        for p in problems:
+            say(f"{self.place}: {p}")
+        self.problems += len(problems)
 
     def close_table(self):
         t = self.table
