@@ -23,6 +23,20 @@ struct RoomRound {
 // Follows the guests of the current table line by line. Each call appends
 // one text per problem, naming the guest ("guest 4335-A3F8: ..."); `here`
 // is where the line stands ("line 7"), for later messages.
+//
+// A guest joins with a commitment that no join used before, in any table;
+// it is in the table's room until it leaves, is listed missing, or the next
+// table line. A round line with contributions or missing guests is not
+// round 1; its contributions go in strictly ascending order of commitment,
+// each from a guest in the room, whose seed hashed k times gives its
+// commitment; its missing guests joined this table, do not contribute and
+// were not dropped before (one that left may be listed: its reveal did not
+// come); its player seed is the room seed of its contributions (of none
+// when every guest is missing). A guest listed missing is dropped; its
+// leave line, for either reason, may stand before or after that round line,
+// or nowhere. A guest in the room that a round lists neither way is no
+// fault here (it may have joined after that round's lock): its own phone
+// checks that it is in every round.
 class RoomCheck {
  public:
   // A table line: a room of nobody, for the chain of commitmentHex.
