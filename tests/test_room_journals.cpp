@@ -170,5 +170,23 @@ TEST(RoomJournals, TheVectorsTableVerifiesAndEachTamperingIsNamedByBothCheckers)
   }
 }
 
+// check_dice.py copied with its room checks verifies and leaves no
+// compiled file beside them; copied alone, it says in one line what to keep
+// with it (status 2, no traceback).
+TEST(RoomJournals, ThePythonCheckerNeedsItsRoomFileBesideIt) {
+  const auto dir = scratchDir();
+  spit(dir / "journal.jsonl", vectorRoomJournal());
+  const fs::path tools = fs::path(BAUCUA_SOURCE_DIR) / "tools";
+  fs::copy_file(tools / "check_dice.py", dir / "check_dice.py");
+  fs::copy_file(tools / "check_dice_room.py", dir / "check_dice_room.py");
+  const Ran both = runIn(dir, "env -u PYTHONDONTWRITEBYTECODE python3 check_dice.py journal.jsonl");
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_FALSE(fs::exists(dir / "__pycache__"));
+  fs::remove(dir / "check_dice_room.py");
+  const Ran alone = runIn(dir, "python3 check_dice.py journal.jsonl");
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_EQ(alone.err, "baucua: check_dice_room.py is missing; keep it in the folder of check_dice.py\n");
+}
+
 }  // namespace
 }  // namespace baucua::test
