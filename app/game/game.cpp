@@ -69,8 +69,14 @@ Game::~Game() { writePendingRound(); }
 
 bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack >= *setup_.endTime; }
 
+void Game::setLandscape(bool landscape) {
+  landscape_ = landscape;
+  arrangeScene(world_, landscape_);
+}
+
 Frame Game::start() {
   world_.loadScene(setup_.scene);
+  arrangeScene(world_, landscape_);
   Frame f;
   if (!failure_.empty()) {
     f.stop = true;
@@ -145,6 +151,7 @@ Frame Game::step(double dt, const FrameInput& input) {
   if (!queueScript(world_.time() + dt, f)) return f;
   queueInput(input);
   world_.step(dt);
+  arrangeScene(world_, landscape_);  // a scene just loaded, or a turn that waited for an animation
   writePendingRound();  // before the frame shows the open
   if (!failure_.empty()) {
     f.stop = true;

@@ -84,6 +84,11 @@ class Game {
   // Whether typing is wanted now (a player's name or the player seed is
   // being edited): the window then turns text input on.
   bool wantsText() const;
+  // Whether the screen is wider than tall: the scenes with a wide
+  // arrangement take it (at once, or when the running animation ends) and
+  // keep it across scene changes. Upright until told.
+  void setLandscape(bool landscape);
+
   // Whether the journal is being written.
   bool journalOn() const { return journal_.isOn(); }
 
@@ -106,6 +111,7 @@ class Game {
   std::string failure_;
   std::optional<fair::Reveal> pendingRound_;  // revealed on the bet board, waiting for its settlement
   size_t nextEvent_ = 0;
+  bool landscape_ = false;
   double nextDump_ = 0;
 };
 

@@ -60,6 +60,7 @@ class Shell {
   void makeSounds();
   void openSound();
   void pressAt(float px, float py);
+  void followShape();
   void recordBench(double frameSeconds);
 
   const Options& options_;
