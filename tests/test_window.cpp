@@ -587,12 +587,17 @@ TEST(Window, TheCheckViewsQrCodeScansAsTheRoundsText) {
   if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_SKIP() << "no zbarimg on PATH (package zbar-tools)";
   const std::string script = scratch("check.txt");
   std::ofstream(script) << "0.3 press play\n0.9 seed nam:1\n1.0 press play\n2.0 press play\n2.6 press check\n";
-  for (const char* scene : {app::kScene2019, app::kSceneGamePlay}) {
-    SCOPED_TRACE(scene);
+  // Upright and sideways, down to the smallest phone's size.
+  const std::pair<const char*, const char*> cases[] = {{app::kScene2019, "540x960"},
+                                                       {app::kSceneGamePlay, "540x960"},
+                                                       {app::kScene2019, "360x640"},
+                                                       {app::kSceneGamePlay, "640x360"}};
+  for (const auto& [scene, size] : cases) {
+    SCOPED_TRACE(std::string(scene) + " at " + size);
     const fs::path journal = fs::path(scratch("data")) / "baucua" / "journal.jsonl";
     fs::remove(journal);
     const std::string png = scratch("check.png");
-    const Outcome o = run(display(x), std::string("--scene ") + scene + " --size 540x960 --screenshot " + png +
+    const Outcome o = run(display(x), std::string("--scene ") + scene + " --size " + size + " --screenshot " + png +
                                           " --script " + script);
     ASSERT_EQ(o.status, 0) << o.err;
     const std::string zbar = scratch("zbar.txt");
