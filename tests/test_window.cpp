@@ -250,7 +250,7 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
 // A seat's name stays inside its tile with a margin, clear of the balance
 // under it, upright and sideways.
 TEST(Window, SeatNamesStayInsideTheirTilesClearOfTheBalance) {
-  constexpr float kMargin = 0.05f;  // world units
+  constexpr float kSide = 0.1f, kMargin = 0.05f;  // world units: the margins left and right, above and below
   GameWorld g;
   g.load(app::kScene2019);
   ASSERT_NO_FATAL_FAILURE(openBoardWithSixSeats(g));
@@ -261,7 +261,7 @@ TEST(Window, SeatNamesStayInsideTheirTilesClearOfTheBalance) {
       const engine::Object& tile = g.obj(("seat" + std::to_string(i)).c_str());
       const engine::Object& name = g.obj(("seatName" + std::to_string(i)).c_str());
       const engine::Object& balance = g.obj(("seatBalance" + std::to_string(i)).c_str());
-      EXPECT_LE(std::fabs(name.position.x - tile.position.x) + name.width / 2, tile.width / 2 - kMargin);
+      EXPECT_LE(std::fabs(name.position.x - tile.position.x) + name.width / 2, tile.width / 2 - kSide);
       EXPECT_LE(name.position.y + name.height / 2, tile.position.y + tile.height / 2 - kMargin);
       EXPECT_GE(name.position.y - name.height / 2, balance.position.y + balance.height / 2);
       EXPECT_GE(balance.position.y - balance.height / 2, tile.position.y - tile.height / 2 + kMargin);
