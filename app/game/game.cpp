@@ -71,12 +71,13 @@ bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack 
 
 void Game::setLandscape(bool landscape) {
   landscape_ = landscape;
-  arrangeScene(world_, landscape_);
+  everWide_ |= landscape;
+  if (everWide_) arrangeScene(world_, landscape_);
 }
 
 Frame Game::start() {
   world_.loadScene(setup_.scene);
-  arrangeScene(world_, landscape_);
+  if (everWide_) arrangeScene(world_, landscape_);
   Frame f;
   if (!failure_.empty()) {
     f.stop = true;
@@ -151,7 +152,7 @@ Frame Game::step(double dt, const FrameInput& input) {
   if (!queueScript(world_.time() + dt, f)) return f;
   queueInput(input);
   world_.step(dt);
-  arrangeScene(world_, landscape_);  // a scene just loaded, or a turn that waited for an animation
+  if (everWide_) arrangeScene(world_, landscape_);  // a scene just loaded, or a turn that waited for an animation
   writePendingRound();  // before the frame shows the open
   if (!failure_.empty()) {
     f.stop = true;

@@ -112,6 +112,7 @@ class Game {
   std::optional<fair::Reveal> pendingRound_;  // revealed on the bet board, waiting for its settlement
   size_t nextEvent_ = 0;
   bool landscape_ = false;
+  bool everWide_ = false;  // upright-only runs (headless ones) never look for an arrangement
   double nextDump_ = 0;
 };
 

@@ -74,8 +74,10 @@ void toLandscape(World& w, Arranger& a, const Landscape& l) {
       continue;
     }
     o.position = p.at;
-    if (p.width > 0) o.width = o.body.width > 0 ? (o.body.width = p.width) : p.width;
-    if (p.height > 0) o.height = o.body.height > 0 ? (o.body.height = p.height) : p.height;
+    const bool solid = o.body.kind != engine::BodyDef::Kind::None;  // its body keeps the object's size
+    if (p.width > 0) o.width = p.width;
+    if (p.height > 0) o.height = p.height;
+    if (solid) o.body.width = o.width, o.body.height = o.height;
   }
   w.forEachObject([&](ObjectId id, const engine::Object& o) {
     if (o.label.height > 0 && o.label.height < kMinTextHeight) a.labels.push_back({id, o.label.height});
