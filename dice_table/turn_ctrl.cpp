@@ -132,7 +132,7 @@ void TurnCtrl::startOpen(const TurnStep& step) {
   engine::World& w = world();
   const Vec3 p = w.at(disk).position;
   const Vec3 openTarget{p.x + 7, p.y + 7, 1};
-  const Vec3 viTriBanDau{p.x - 7, p.y + 7, 1};
+  const Vec3 viTriBanDau{p.x + bowlAside.x, p.y + bowlAside.y, bowlAside.z};
   const engine::ObjectId self = object();
   showPanels(true);
   if (step.reveal) rounds().reveal();

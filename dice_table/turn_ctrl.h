@@ -27,6 +27,10 @@ class TurnCtrl : public engine::Behaviour {
   std::array<engine::Picture, 6> diceIMG{};          // die pictures, animal position order
   std::array<engine::Picture, 6> saveResultIMG{};    // result-row pictures, same order
   engine::ObjectId bowl, disk, disks, openBtn, volBtn;
+  // Where the lifted bowl rests while the bowl is open, from the plate's
+  // centre (world units): wholly left of the view, not behind the back
+  // button, for a plate in the middle of the upright view.
+  engine::Vec3 bowlAside{-9.5f, 7, 1};
   engine::Picture shakeSpr, openSpr, volOnSpr, volOffSpr;
   engine::Clip openSound, closeSound;
   // Told the animal position (0..5, or -1 for a face no animal shows as) of

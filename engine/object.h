@@ -58,6 +58,7 @@ struct Label {
   uint32_t color = 0xfff3d6ff;  // RGBA
   bool bold = true;
   float offsetX = 0;          // world units from the object's centre, to the right
+  bool wrap = false;          // too wide for its object: broken into lines within the object's height
 };
 
 struct Object {

@@ -63,7 +63,7 @@ TEST_P(BothScenes, OpenRevealsAndReleasesTheLockAtHalfASecondNotAFrameEarlier) {
   EXPECT_FALSE(c.isMovingDone()) << "released a frame early";
   g.frames(1);
   EXPECT_TRUE(c.isMovingDone());
-  expectNear(g.obj("bowl").position, {plate.x - 7, plate.y + 7, 1});
+  expectNear(g.obj("bowl").position, {plate.x + c.bowlAside.x, plate.y + c.bowlAside.y, 1});
 }
 
 TEST_P(BothScenes, CloseHoldsTheLockForSixTenthsThenDrawsTheNextOutcome) {
@@ -156,7 +156,7 @@ TEST_P(BothScenes, PressesDuringAnAnimationAreIgnoredAndNothingIsQueued) {
   EXPECT_FALSE(c.playNow());
   g.frames(kSlideFrames - 18);
   EXPECT_TRUE(c.isMovingDone());
-  expectNear(g.obj("bowl").position, {plate.x - 7, plate.y + 7, 1});
+  expectNear(g.obj("bowl").position, {plate.x + c.bowlAside.x, plate.y + c.bowlAside.y, 1});
 
   g.press("play");  // close
   g.frames(32);
@@ -180,7 +180,7 @@ TEST(Turn, SlideTargetsComeFromThePlateWithZOfOneExceptTheClose) {
   g.frames(kSlideFrames - 1);
   expectNear(g.obj("bowl").position, Vec3{0, 1.7f, 0} + (Vec3{7, 7, 1} - Vec3{0, 1.7f, 0}) * (29.f / 30.f));
   g.frames(1);
-  expectNear(g.obj("bowl").position, {-7, 7, 1});
+  expectNear(g.obj("bowl").position, {-9.5f, 7, 1});  // GamePlay's resting place, from the plate's centre
   g.press("play");
   g.frames(kSlideFrames);
   expectNear(g.obj("bowl").position, {0, 0, 5});

@@ -27,7 +27,7 @@ TEST(TurnProperty, RandomPressesKeepTheBowlTheLockAndTheOutcomeConsistent) {
       ASSERT_EQ(bowl, plate) << "closed and idle, but the bowl is off the plate";
     }
     if (c.isMovingDone() && c.isOpen()) {
-      ASSERT_EQ(bowl, (engine::Vec3{plate.x - 7, plate.y + 7, 1})) << "open and idle, but not at rest";
+      ASSERT_EQ(bowl, (engine::Vec3{plate.x + c.bowlAside.x, plate.y + c.bowlAside.y, 1})) << "open and idle, but not at rest";
     }
     if (c.isOpen() != lastOpen) lockTakenAt = g.world.frame();
     lastOpen = c.isOpen();

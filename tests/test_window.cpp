@@ -18,6 +18,8 @@
 #include <vector>
 
 #include "app/scenes/bet_panel_layout.h"
+#include "app/scenes/decorations.h"
+#include "app/script/dump.h"
 #include "app/scenes/scene_registry.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "engine/sdl/sdl_window.h"
@@ -147,18 +149,32 @@ void openBoardWithSixSeats(GameWorld& g) {
   ASSERT_EQ(app::betPanelOf(g.world)->setPlayerCount(6), bets::Change::Done);
 }
 
-// Touch screens: every shown control at least a fingertip (48 CSS pixels)
-// wide and high on the narrowest phones and on tablets, in each view a
-// player meets: every scene as it loads, with the desktop's menu and the
-// web's (no exit button), the open board with every seat taken and the
-// check view.
+// Turns the active scene, once no animation runs.
+void turn(GameWorld& g, bool landscape) {
+  for (int i = 0; i < 120 && !app::arrangeScene(g.world, landscape); ++i) g.frames(1);
+  ASSERT_EQ(app::worldSize(g.world).first > app::worldSize(g.world).second, landscape);
+}
+
+View fitScene(const GameWorld& g, int w, int h) {
+  const auto [ww, wh] = app::worldSize(g.world);
+  return View::fit(w, h, ww, wh);
+}
+
+// Touch screens, upright and sideways: every shown control at least a
+// fingertip (48 CSS pixels) wide and high and inside the view, on the
+// narrowest phones and on tablets, in each view a player meets: every
+// scene as it loads, with the desktop's menu and the web's (no exit
+// button), the open board with every seat taken and the check view. The
+// words read at 12 CSS pixels or more: every word sideways, and upright on
+// a phone 360 px wide the seats' names and the check view.
 TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
-  constexpr float kFingertip = 48;  // CSS pixels
+  constexpr float kFingertip = 48, kLetters = 12;  // CSS pixels
   struct Screen {
     const char* name;
-    int w, h;  // CSS pixels, held upright
-  } screens[] = {{"small phone", 360, 640}, {"narrow tall phone", 360, 800}, {"tall phone", 390, 844},
-                 {"tablet", 768, 1024}};
+    int w, h;  // CSS pixels
+  } screens[] = {{"small phone", 360, 640},         {"narrow tall phone", 360, 800}, {"tall phone", 390, 844},
+                 {"tablet", 768, 1024},             {"tall phone sideways", 844, 390},
+                 {"small phone sideways", 640, 360}, {"tablet sideways", 1024, 768}};
   app::SceneOptions web;  // a page: no exit, a saver for the check view's button
   web.exitButton = false;
   web.saveJournal = [](const std::string&) { return std::string("saved"); };
@@ -197,69 +213,215 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
     g.load(st.scene);
     g.frames(1);
     if (st.play) st.play(g);
+    const ObjectId checkView = g.world.findByName("checkView");
     bool exitShown = false;
-    int controls = 0;
+    int controls = 0, words = 0;
     for (const Screen& s : screens) {
-      const View v = View::fit(s.w, s.h, app::kViewWidth, app::kViewHeight);
+      const bool wide = s.w > s.h;
+      ASSERT_NO_FATAL_FAILURE(turn(g, wide));
+      const View v = fitScene(g, s.w, s.h);
       g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
-        exitShown |= o.control == "exit" && g.world.isShown(id);
-        // Controls of no size answer keys only.
-        if (o.control.empty() || !o.onPress || !g.world.isShown(id) || o.width == 0) return;
-        ++controls;
+        if (!g.world.isShown(id)) return;
         SCOPED_TRACE(o.name + " on a " + s.name);
-        EXPECT_GE(o.width * std::fabs(o.scale.x) * v.pixelsPerUnit, kFingertip);
-        EXPECT_GE(o.height * std::fabs(o.scale.y) * v.pixelsPerUnit, kFingertip);
+        const bool mustRead = wide || (s.w == 360 && (o.name.starts_with("seatName") || o.parent == checkView));
+        if (!o.label.text.empty() && mustRead) {
+          ++words;
+          EXPECT_GE(o.label.height * std::fabs(o.scale.y) * v.pixelsPerUnit, kLetters - 1e-3f);
+        }
+        exitShown |= o.control == "exit";
+        // Controls of no size answer keys only.
+        if (o.control.empty() || !o.onPress || o.width == 0) return;
+        ++controls;
+        const float w = o.width * std::fabs(o.scale.x), h = o.height * std::fabs(o.scale.y);
+        EXPECT_GE(w * v.pixelsPerUnit, kFingertip);
+        EXPECT_GE(h * v.pixelsPerUnit, kFingertip);
+        EXPECT_LE(std::fabs(o.position.x) + w / 2, v.worldWidth / 2 + 1e-3f);
+        EXPECT_LE(std::fabs(o.position.y) + h / 2, v.worldHeight / 2 + 1e-3f);
       });
     }
     EXPECT_GT(controls, 0);
+    EXPECT_GT(words, 0);
     if (std::string(st.scene) == app::kMenuScene) {
       EXPECT_EQ(exitShown, st.options.exitButton);
     }
   }
 }
 
-// The open bet board, every seat taken: each of its controls is the one a
-// press at its centre finds (nothing drawn over it takes the press).
+// A seat's name stays inside its tile with a margin, clear of the balance
+// under it, upright and sideways.
+TEST(Window, SeatNamesStayInsideTheirTilesClearOfTheBalance) {
+  constexpr float kSide = 0.1f, kMargin = 0.05f;  // world units: the margins left and right, above and below
+  GameWorld g;
+  g.load(app::kScene2019);
+  ASSERT_NO_FATAL_FAILURE(openBoardWithSixSeats(g));
+  for (const bool wide : {false, true}) {
+    ASSERT_NO_FATAL_FAILURE(turn(g, wide));
+    for (int i = 1; i <= 6; ++i) {
+      SCOPED_TRACE("seat " + std::to_string(i) + (wide ? " sideways" : ""));
+      const engine::Object& tile = g.obj(("seat" + std::to_string(i)).c_str());
+      const engine::Object& name = g.obj(("seatName" + std::to_string(i)).c_str());
+      const engine::Object& balance = g.obj(("seatBalance" + std::to_string(i)).c_str());
+      EXPECT_LE(std::fabs(name.position.x - tile.position.x) + name.width / 2, tile.width / 2 - kSide);
+      EXPECT_LE(name.position.y + name.height / 2, tile.position.y + tile.height / 2 - kMargin);
+      EXPECT_GE(name.position.y - name.height / 2, balance.position.y + balance.height / 2);
+      EXPECT_GE(balance.position.y - balance.height / 2, tile.position.y - tile.height / 2 + kMargin);
+      EXPECT_TRUE(name.label.wrap) << "a name too wide for one line takes two";
+    }
+  }
+}
+
+// The open bet board, every seat taken, upright and sideways: each of its
+// controls is the one a press at its centre finds (nothing drawn over it
+// takes the press).
 TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
   GameWorld g;
   g.load(app::kScene2019);
   ASSERT_NO_FATAL_FAILURE(openBoardWithSixSeats(g));
   for (int i = 0; i < 10; ++i) g.press("betCa");
-  const View v = View::fit(540, 960, app::kViewWidth, app::kViewHeight);
-  int controls = 0;
-  g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
-    if (o.control.empty() || !o.onPress || !g.world.isShown(id) || o.width == 0) return;
-    ++controls;
-    SCOPED_TRACE(o.name);
-    EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(v.toPixels(o.position))), id);
-  });
-  EXPECT_EQ(controls, 3 + 1 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; check; seats; +/-; chips; actions; cells";
-  EXPECT_TRUE(g.shown("checkBtn"));
-}
-
-// The check view with its save button: each of its own controls is the one
-// a press at its centre finds (not the view, which closes on a press).
-TEST(Window, EveryControlOfTheCheckViewIsFoundAtItsOwnCentre) {
-  app::SceneOptions options;
-  options.saveJournal = [](const std::string&) { return std::string("saved"); };
-  for (const char* scene : {app::kScene2019, app::kSceneGamePlay}) {
-    SCOPED_TRACE(scene);
-    GameWorld g({}, {}, options);
-    g.load(scene);
-    g.press("play");
-    g.frames(40);
-    g.press("check");
-    const ObjectId panel = g.world.findByName("checkView");
-    const View v = View::fit(360, 640, app::kViewWidth, app::kViewHeight);
-    std::vector<std::string> found;
+  for (const bool wide : {false, true}) {
+    SCOPED_TRACE(wide ? "sideways" : "upright");
+    ASSERT_NO_FATAL_FAILURE(turn(g, wide));
+    const View v = wide ? fitScene(g, 960, 540) : fitScene(g, 540, 960);
+    int controls = 0;
     g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
-      if (o.parent != panel || o.control.empty() || !o.onPress || !g.world.isShown(id)) return;
-      found.push_back(o.control);
+      if (o.control.empty() || !o.onPress || !g.world.isShown(id) || o.width == 0) return;
+      ++controls;
       SCOPED_TRACE(o.name);
       EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(v.toPixels(o.position))), id);
     });
-    EXPECT_EQ(found, (std::vector<std::string>{"seedField", "saveJournal"}));
+    EXPECT_EQ(controls, 3 + 1 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; check; seats; +/-; chips; actions; cells";
+    EXPECT_TRUE(g.shown("checkBtn"));
   }
+}
+
+// The check view with its save button, upright and sideways: each of its
+// own controls is the one a press at its centre finds (not the view, which
+// closes on a press).
+TEST(Window, EveryControlOfTheCheckViewIsFoundAtItsOwnCentre) {
+  app::SceneOptions options;
+  options.saveJournal = [](const std::string&) { return std::string("saved"); };
+  for (const char* scene : {app::kScene2019, app::kSceneGamePlay})
+    for (const bool wide : {false, true}) {
+      SCOPED_TRACE(std::string(scene) + (wide ? " sideways" : ""));
+      GameWorld g({}, {}, options);
+      g.load(scene);
+      g.press("play");
+      g.frames(40);
+      g.press("check");
+      ASSERT_NO_FATAL_FAILURE(turn(g, wide));
+      const ObjectId panel = g.world.findByName("checkView");
+      const View v = wide ? fitScene(g, 640, 360) : fitScene(g, 360, 640);
+      std::vector<std::string> found;
+      g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
+        if (o.parent != panel || o.control.empty() || !o.onPress || !g.world.isShown(id)) return;
+        found.push_back(o.control);
+        SCOPED_TRACE(o.name);
+        EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(v.toPixels(o.position))), id);
+      });
+      EXPECT_EQ(found, (std::vector<std::string>{"seedField", "saveJournal"}));
+    }
+}
+
+// Sideways, nothing of a view is drawn over another part of it: the words,
+// the QR code and the controls of the check view and of the open board
+// keep apart (they may touch, not overlap).
+TEST(Window, SidewaysThePartsOfAViewKeepApart) {
+  app::SceneOptions options;
+  options.saveJournal = [](const std::string&) { return std::string("saved"); };
+  GameWorld g({}, {}, options);
+  g.load(app::kScene2019);
+  ASSERT_NO_FATAL_FAILURE(openBoardWithSixSeats(g));
+  g.press("check");
+  ASSERT_NO_FATAL_FAILURE(turn(g, true));
+  const ObjectId panel = g.world.findByName("checkView");
+  std::vector<const engine::Object*> parts;
+  g.world.forEachObject([&](ObjectId, const engine::Object& o) {
+    if (o.parent == panel && o.name != "seedFieldText") parts.push_back(&o);
+  });
+  ASSERT_GT(parts.size(), 20u);
+  // A line of words takes its letters' height; one that wraps, its box.
+  auto high = [](const engine::Object& o) {
+    return o.hasImage || o.label.wrap ? o.height : o.label.height;
+  };
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const engine::Object& a = *parts[i];
+    EXPECT_LE(std::fabs(a.position.x) + a.width / 2, 9.4f + 0.2f) << a.name << " beyond the panel";
+    EXPECT_LE(std::fabs(a.position.y) + a.height / 2, 5.2f) << a.name << " beyond the panel";
+    for (size_t j = i + 1; j < parts.size(); ++j) {
+      const engine::Object& b = *parts[j];
+      const float dx = std::fabs(a.position.x - b.position.x) - (a.width + b.width) / 2;
+      const float dy = std::fabs(a.position.y - b.position.y) - (high(a) + high(b)) / 2;
+      EXPECT_TRUE(dx >= -1e-3f || dy >= -1e-3f) << a.name << " overlaps " << b.name;
+    }
+  }
+}
+
+// The lifted bowl rests wholly off the view, behind no button, at both
+// tables, upright and sideways.
+TEST(Window, TheLiftedBowlRestsOffTheView) {
+  for (const char* scene : {app::kScene2019, app::kSceneGamePlay})
+    for (const bool wide : {false, true}) {
+      SCOPED_TRACE(std::string(scene) + (wide ? " sideways" : ""));
+      GameWorld g;
+      g.load(scene);
+      g.frames(1);
+      ASSERT_NO_FATAL_FAILURE(turn(g, wide));
+      g.press("play");
+      g.frames(40);
+      ASSERT_TRUE(g.ctrl().isMovingDone());
+      const auto [ww, wh] = app::worldSize(g.world);
+      const engine::Object& bowl = g.obj("bowl");
+      const bool apart = std::fabs(bowl.position.x) - bowl.width / 2 >= ww / 2 ||
+                         std::fabs(bowl.position.y) - bowl.height / 2 >= wh / 2;
+      EXPECT_TRUE(apart) << "the bowl at " << bowl.position.x << ", " << bowl.position.y << " shows";
+    }
+}
+
+// Everything but the wanderers, by name: where it stands, whether it shows
+// and what it says, and the board's players, from the dump.
+nlohmann::json tableState(const World& w) {
+  nlohmann::json d = nlohmann::json::parse(app::dumpWorld(w));
+  nlohmann::json kept = nlohmann::json::object();
+  for (const auto& o : d["objects"])
+    if (o["tag"] != app::kDecorationTag && o["name"] != "arranger")
+      kept[o["name"].get<std::string>()] = {o["position"], o["shown"], o["text"], o["picture"]};
+  return {kept, d["board"]};
+}
+
+// A turn mid-round, sideways and back: stakes placed upright stay on the
+// board sideways, a turn asked for during the close waits for the bowl to
+// land, the open sideways settles the stakes, and turned upright again
+// every object stands, shows and reads as in a game that never turned.
+TEST(Window, ATurnMidRoundKeepsTheRoundAndTurnsBackToTheSamePlaces) {
+  GameWorld turned, upright;  // the same source of outcomes
+  for (GameWorld* g : {&turned, &upright}) {
+    g->load(app::kScene2019);
+    g->press("play");
+    g->frames(40);
+    g->press("chip20");
+    g->press("betCa");
+    g->press("betBau");
+  }
+  ASSERT_NO_FATAL_FAILURE(turn(turned, true));
+  EXPECT_EQ(app::betPanelOf(turned.world)->board().players(), app::betPanelOf(upright.world)->board().players());
+  EXPECT_EQ(app::betPanelOf(turned.world)->board().players()[0].stakes.size(), 2u);
+  for (GameWorld* g : {&turned, &upright}) {
+    g->press("play");  // close
+    g->frames(10);
+  }
+  EXPECT_FALSE(app::arrangeScene(turned.world, false)) << "turned while the bowl slides";
+  for (GameWorld* g : {&turned, &upright}) g->frames(50);
+  ASSERT_NO_FATAL_FAILURE(turn(turned, false));
+  EXPECT_EQ(turned.obj("bowl").position, turned.obj("disk").position) << "the bowl landed off the plate";
+  ASSERT_NO_FATAL_FAILURE(turn(turned, true));
+  for (GameWorld* g : {&turned, &upright}) {
+    g->press("play");  // open: the stakes settle
+    g->frames(40);
+  }
+  EXPECT_EQ(app::betPanelOf(turned.world)->board().players(), app::betPanelOf(upright.world)->board().players());
+  EXPECT_TRUE(app::betPanelOf(turned.world)->board().players()[0].stakes.empty()) << "nothing settled";
+  ASSERT_NO_FATAL_FAILURE(turn(turned, false));
+  EXPECT_EQ(tableState(turned.world), tableState(upright.world));
 }
 
 // The window's keys reach the game as the keys the scenes bind.
@@ -425,12 +587,17 @@ TEST(Window, TheCheckViewsQrCodeScansAsTheRoundsText) {
   if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_SKIP() << "no zbarimg on PATH (package zbar-tools)";
   const std::string script = scratch("check.txt");
   std::ofstream(script) << "0.3 press play\n0.9 seed nam:1\n1.0 press play\n2.0 press play\n2.6 press check\n";
-  for (const char* scene : {app::kScene2019, app::kSceneGamePlay}) {
-    SCOPED_TRACE(scene);
+  // Upright and sideways, down to the smallest phone's size.
+  const std::pair<const char*, const char*> cases[] = {{app::kScene2019, "540x960"},
+                                                       {app::kSceneGamePlay, "540x960"},
+                                                       {app::kScene2019, "360x640"},
+                                                       {app::kSceneGamePlay, "640x360"}};
+  for (const auto& [scene, size] : cases) {
+    SCOPED_TRACE(std::string(scene) + " at " + size);
     const fs::path journal = fs::path(scratch("data")) / "baucua" / "journal.jsonl";
     fs::remove(journal);
     const std::string png = scratch("check.png");
-    const Outcome o = run(display(x), std::string("--scene ") + scene + " --size 540x960 --screenshot " + png +
+    const Outcome o = run(display(x), std::string("--scene ") + scene + " --size " + size + " --screenshot " + png +
                                           " --script " + script);
     ASSERT_EQ(o.status, 0) << o.err;
     const std::string zbar = scratch("zbar.txt");

@@ -60,8 +60,15 @@ Game::~Game() = default;
 
 bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack >= *setup_.endTime; }
 
+void Game::setLandscape(bool landscape) {
+  landscape_ = landscape;
+  everWide_ |= landscape;
+  if (everWide_) arrangeScene(world_, landscape_);
+}
+
 Frame Game::start() {
   world_.loadScene(setup_.scene);
+  if (everWide_) arrangeScene(world_, landscape_);
   Frame f;
   if (!failure_.empty()) {
     f.stop = true;
@@ -175,6 +182,7 @@ Frame Game::step(double dt, const FrameInput& input) {
   if (setup_.scenes.stillDecorations) stillDecorations(world_);
   world_.step(dt);
   if (setup_.scenes.stillDecorations) stillDecorations(world_);
+  if (everWide_) arrangeScene(world_, landscape_);  // a scene just loaded, or a turn that waited for an animation
   if (!failure_.empty()) {
     f.stop = true;
     f.status = 1;

@@ -111,6 +111,11 @@ class Game {
   // bowl is up and still, the check view is down and nothing is being
   // edited (it then closes and shakes the bowl); empty otherwise.
   std::string_view shakeControl() const;
+  // Whether the screen is wider than tall: the scenes with a wide
+  // arrangement take it (at once, or when the running animation ends) and
+  // keep it across scene changes. Upright until told.
+  void setLandscape(bool landscape);
+
   // Whether the journal is being written.
   bool journalOn() const { return journal_.isOn(); }
 
@@ -134,6 +139,8 @@ class Game {
   std::function<void(std::string_view)> errors_;
   std::string failure_;
   size_t nextEvent_ = 0;
+  bool landscape_ = false;
+  bool everWide_ = false;  // upright-only runs (headless ones) never look for an arrangement
   double nextDump_ = 0;
 };
 

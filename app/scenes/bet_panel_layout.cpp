@@ -20,6 +20,9 @@ constexpr int kTiles = 45, kWords = 46, kMarks = 47, kCursor = 48;
 // both ways, a fingertip (48 CSS pixels) on a phone 360 CSS pixels wide.
 constexpr float kTouch = 1.45f;
 constexpr float kSeatsBelow = 1.0f, kSeatW = 1.52f, kSeatStep = 1.6f, kSeatX0 = -4.0f;
+// A seat's name: 12 CSS px letters, two lines of them.
+constexpr float kSeatText = 0.36f, kSeatNameW = 1.3f, kSeatNameH = 0.88f, kSeatNameAbove = 0.23f;
+constexpr float kSeatBalanceBelow = 0.45f;
 constexpr float kChipsBelow = 2.55f, kChipX0 = -4.05f, kChipStep = 1.55f;
 constexpr float kAddPlayerX = 2.5f, kRemovePlayerX = 4.05f;
 constexpr float kActionsBelow = 4.1f, kActionW = 2.3f, kActionX0 = -3.675f, kActionStep = 2.45f;
@@ -55,9 +58,12 @@ void addSeats(World& w, BetPanelCtrl& p, ObjectId panel) {
     const std::string n = std::to_string(i + 1);
     BetPanelView::Seat& s = p.view.seats[size_t(i)];
     s.tile = piece(w, "seat" + n, at, kSeatW, kTouch, kTiles, panel, "seat_tile");
-    s.name = words(w, "seatName" + n, {at.x, at.y + 0.3f, 0}, 1.4f, 0.27f, s.tile, false);
-    s.swatch = words(w, "seatColour" + n, {at.x - 0.55f, at.y - 0.24f, 0}, 0.3f, 0.3f, s.tile);
-    s.balance = words(w, "seatBalance" + n, {at.x + 0.17f, at.y - 0.24f, 0}, 1.06f, 0.3f, s.tile);
+    // The name in up to two lines over the balance, clear of the tile's edges.
+    s.name = words(w, "seatName" + n, {at.x, at.y + kSeatNameAbove, 0}, kSeatNameW, kSeatText, s.tile, false);
+    w.at(s.name).height = kSeatNameH;
+    w.at(s.name).label.wrap = true;
+    s.swatch = words(w, "seatColour" + n, {at.x - 0.55f, at.y - kSeatBalanceBelow, 0}, 0.3f, 0.3f, s.tile);
+    s.balance = words(w, "seatBalance" + n, {at.x + 0.17f, at.y - kSeatBalanceBelow, 0}, 1.06f, 0.3f, s.tile);
     w.bind(s.tile, control::seatControl(i), [&p, i] { p.seatPressed(i); });
   }
 }

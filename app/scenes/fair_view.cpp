@@ -34,32 +34,85 @@ std::string animalsText(const fair::Faces& f, Text between, const texts::Languag
 
 std::string words(Text key, const texts::Language& l) { return std::string(texts::text(key, l)); }
 
-// Heights on the view (world units, y up), top to bottom. The seed field
-// and the save button are a fingertip high (1.5 >= 48 CSS px on a 360 px
-// phone), so the QR code gives up some of its side to them.
-constexpr float kQrY = 1.95f, kQrSide = 5.8f;
-constexpr float kHistoryTitleY = -1.3f, kHistoryY = -1.7f, kHistoryStep = 0.4f;
-constexpr float kCountsY = -3.75f;
-constexpr float kFieldY = -4.75f, kFieldW = 8.4f, kFieldH = 1.5f;
-constexpr float kWhyY = -5.85f, kWhyStep = 0.32f;
-constexpr float kSaveY = -7.25f, kSaveW = 4.6f, kSaveH = 1.5f;
-constexpr float kSaveLineY = -8.3f;
-constexpr float kCloseY = -8.8f;
+// Where each part of the view stands (world units, y up), upright (one
+// column, top to bottom) and wide (two columns). Words are at least
+// kLine high (12 CSS px on a 360 px phone). The seed field and the save
+// button are a fingertip high (1.5 >= 48 CSS px), so the QR code gives up
+// some of its side to them.
+constexpr float kLine = 0.36f, kLineW = 9.2f, kHistoryW = 4.4f;
+constexpr float kPanelW = 10.4f, kPanelH = 18.8f;
+constexpr float kQrSide = 4.5f;
+constexpr float kFieldW = 8.4f, kFieldH = 1.5f;
+constexpr float kSaveW = 4.6f, kSaveH = 1.5f;
+constexpr float kWrapH = 0.95f;  // two lines of kLine
+constexpr float kLeft = -4.75f, kRight = 4.75f;  // the wide columns
+constexpr float kHistoryX = 2.5f, kHistoryStep = 0.42f, kHistoryTop = 0.3f, kWideHistoryTop = 0.66f;
+
+struct Spot {
+  float x, y;
+};
+struct Row {
+  const char* name;
+  Spot upright, wide;
+};
+constexpr Row kRows[] = {
+    {"checkTitle", {0, 8.9f}, {kLeft, 4.75f}},
+    {"commitmentTitle", {0, 8.35f}, {kLeft, 4.2f}},
+    {"commitment0", {0, 7.93f}, {kLeft, 3.78f}},
+    {"commitment1", {0, 7.51f}, {kLeft, 3.36f}},
+    {"revealedRound", {0, 7.07f}, {kLeft, 2.92f}},
+    {"revealedSeed0", {0, 6.65f}, {kLeft, 2.5f}},
+    {"revealedSeed1", {0, 6.23f}, {kLeft, 2.08f}},
+    {"revealedPlayerSeed", {0, 5.81f}, {kLeft, 1.66f}},
+    {"revealedAnimals", {0, 5.33f}, {kLeft, 1.18f}},
+    {"checkQr", {0, 2.85f}, {kRight, 2.75f}},
+    {"historyTitle", {0, kHistoryTop}, {kLeft, kWideHistoryTop}},
+    {"animalCounts", {0, -2.5f}, {kLeft, -2.2f}},
+    {"seedField", {0, -3.8f}, {kRight, -0.6f}},
+    {"seedFieldText", {0, -3.8f}, {kRight, -0.6f}},
+    {"seedWhy0", {0, -5.1f}, {kRight, -1.95f}},
+    {"seedWhy1", {0, -6.05f}, {kRight, -2.9f}},
+    {"saveJournalBtn", {0, -7.35f}, {kLeft, -3.55f}},
+    {"saveJournalLine", {0, -8.4f}, {kLeft, -4.6f}},
+    {"checkClose", {0, -8.95f}, {kRight, -4.6f}},
+};
+
+Vec3 upright(std::string_view name) {
+  for (const Row& r : kRows)
+    if (name == r.name) return {r.upright.x, r.upright.y, 0};
+  return {};
+}
+
+// History line i (newest first): two columns of five.
+Spot historySpot(size_t i, float top, float centre) {
+  return {centre + (i < 5 ? -kHistoryX : kHistoryX), top - kHistoryStep * float(i % 5 + 1)};
+}
 
 // The button that saves the journal and the line under it.
 void addSaveButton(World& w, FairView& v, int layer) {
   const ObjectId self = v.object();
-  v.saveBtn = addImage(w, "saveJournalBtn", "btn_save_journal", {0, kSaveY, 0}, kSaveW, kSaveH, layer, v.panel);
+  v.saveBtn = addImage(w, "saveJournalBtn", "btn_save_journal", upright("saveJournalBtn"), kSaveW, kSaveH, layer, v.panel);
   w.at(v.saveBtn).label = {words(Text::SaveJournal, *v.language), 0.4f, kCream, true, 0.55f};  // clear of the icon on the left
   w.bind(v.saveBtn, control::kSaveJournal, [&w, self] {
     if (auto* view = w.behaviour<FairView>(self)) view->savePressed();
   });
-  v.saveLine = text(w, "saveJournalLine", {0, kSaveLineY, 0}, 9.6f, 0.28f, kGold, false, v.panel, layer);
+  v.saveLine = text(w, "saveJournalLine", upright("saveJournalLine"), kLineW, kLine, kGold, false, v.panel, layer);
+}
+
+// A line of words across the view; `wrapped`: two lines when one is too wide.
+ObjectId line(World& w, FairView& v, const char* name, float size, uint32_t color, bool bold, int layer,
+              bool wrapped = false) {
+  const ObjectId id = text(w, name, upright(name), kLineW, size, color, bold, v.panel, layer);
+  if (wrapped) {
+    w.at(id).height = kWrapH;
+    w.at(id).label.wrap = true;
+  }
+  return id;
 }
 
 // The panel, its words and the QR code; all hidden with the panel.
 void buildCheckView(World& w, FairView& v, int layer) {
-  v.panel = addImage(w, "checkView", "check_panel", {0, 0, 0}, 10.4f, 18.8f, layer);
+  v.panel = addImage(w, "checkView", "check_panel", {0, 0, 0}, kPanelW, kPanelH, layer);
   engine::Object& p = w.at(v.panel);
   p.isPanel = true;
   p.shown = false;
@@ -69,34 +122,31 @@ void buildCheckView(World& w, FairView& v, int layer) {
       if (auto* c = w.behaviour<TurnCtrl>(view->turn)) c->checkClick();
   });
   const int top = layer + 1;
-  auto line = [&](const char* name, float y, float size, uint32_t color = kCream, bool bold = false) {
-    return text(w, name, {0, y, 0}, 9.6f, size, color, bold, v.panel, top);
-  };
   const texts::Language& l = *v.language;
-  w.at(line("checkTitle", 8.85f, 0.5f, kGold, true)).label.text = words(Text::CheckTitle, l);
-  w.at(line("commitmentTitle", 8.3f, 0.3f, kGold)).label.text = words(Text::CommitmentTitle, l);
-  v.commitment = {line("commitment0", 7.92f, 0.32f), line("commitment1", 7.56f, 0.32f)};
-  v.roundLine = line("revealedRound", 7.06f, 0.3f, kGold);
-  v.seed = {line("revealedSeed0", 6.68f, 0.32f), line("revealedSeed1", 6.32f, 0.32f)};
-  v.playerSeedLine = line("revealedPlayerSeed", 5.84f, 0.3f);
-  v.animalsLine = line("revealedAnimals", 5.28f, 0.46f, kGold, true);
-  v.qr = addImage(w, "checkQr", "check_panel", {0, kQrY, 0}, kQrSide, kQrSide, top, v.panel);
+  w.at(line(w, v, "checkTitle", 0.5f, kGold, true, top)).label.text = words(Text::CheckTitle, l);
+  w.at(line(w, v, "commitmentTitle", kLine, kGold, false, top)).label.text = words(Text::CommitmentTitle, l);
+  v.commitment = {line(w, v, "commitment0", kLine, kCream, false, top), line(w, v, "commitment1", kLine, kCream, false, top)};
+  v.roundLine = line(w, v, "revealedRound", kLine, kGold, false, top);
+  v.seed = {line(w, v, "revealedSeed0", kLine, kCream, false, top), line(w, v, "revealedSeed1", kLine, kCream, false, top)};
+  v.playerSeedLine = line(w, v, "revealedPlayerSeed", kLine, kCream, false, top);
+  v.animalsLine = line(w, v, "revealedAnimals", 0.46f, kGold, true, top);
+  v.qr = addImage(w, "checkQr", "check_panel", upright("checkQr"), kQrSide, kQrSide, top, v.panel);
   w.at(v.qr).hasImage = false;  // until a round is revealed
-  w.at(line("historyTitle", kHistoryTitleY, 0.3f, kGold)).label.text = words(Text::HistoryTitle, l);
-  for (size_t i = 0; i < v.history.size(); ++i)
-    v.history[i] = text(w, "history" + std::to_string(i),
-                        {i < 5 ? -2.5f : 2.5f, kHistoryY - kHistoryStep * float(i % 5), 0}, 4.8f, 0.3f, kCream, false,
-                        v.panel, top);
-  v.counts = line("animalCounts", kCountsY, 0.3f);
-  v.field = addImage(w, "seedField", "seed_field", {0, kFieldY, 0}, kFieldW, kFieldH, top, v.panel);
+  w.at(line(w, v, "historyTitle", kLine, kGold, false, top)).label.text = words(Text::HistoryTitle, l);
+  for (size_t i = 0; i < v.history.size(); ++i) {
+    const Spot at = historySpot(i, kHistoryTop, 0);
+    v.history[i] = text(w, "history" + std::to_string(i), {at.x, at.y, 0}, kHistoryW, kLine, kCream, false, v.panel, top);
+  }
+  v.counts = line(w, v, "animalCounts", kLine, kCream, false, top, true);
+  v.field = addImage(w, "seedField", "seed_field", upright("seedField"), kFieldW, kFieldH, top, v.panel);
   w.bind(v.field, FairView::kSeedField, [&w, self] {
     if (auto* view = w.behaviour<FairView>(self)) view->fieldPressed();
   });
-  v.fieldText = text(w, "seedFieldText", {0, kFieldY, 0}, kFieldW - 0.5f, 0.36f, kInk, false, v.panel, top + 1);
-  w.at(line("seedWhy0", kWhyY, 0.27f)).label.text = words(Text::SeedWhy0, l);
-  w.at(line("seedWhy1", kWhyY - kWhyStep, 0.27f)).label.text = words(Text::SeedWhy1, l);
+  v.fieldText = text(w, "seedFieldText", upright("seedFieldText"), kFieldW - 0.5f, kLine, kInk, false, v.panel, top + 1);
+  w.at(line(w, v, "seedWhy0", kLine, kCream, false, top, true)).label.text = words(Text::SeedWhy0, l);
+  w.at(line(w, v, "seedWhy1", kLine, kCream, false, top, true)).label.text = words(Text::SeedWhy1, l);
   if (v.saveJournal) addSaveButton(w, v, top);
-  w.at(line("checkClose", kCloseY, 0.28f, kGold)).label.text = words(Text::CheckClose, l);
+  w.at(line(w, v, "checkClose", kLine, kGold, false, top)).label.text = words(Text::CheckClose, l);
 }
 
 }  // namespace
@@ -251,6 +301,20 @@ void FairView::savePressed() {
   const TurnCtrl* c = world().behaviour<TurnCtrl>(turn);
   if (!saveJournal || saveLine.isNull() || !c || !c->checkOpen || !c->hasFairTable()) return;
   world().at(saveLine).label.text = saveJournal(c->fairTable().code());
+}
+
+void addCheckViewLandscape(Landscape& l) {
+  l.places.push_back({"checkView", {0, 0, 0}, kPanelH, kPanelW});
+  for (const Row& r : kRows) l.shifts.push_back({r.name, {r.wide.x - r.upright.x, r.wide.y - r.upright.y, 0}});
+  static const std::array<std::string, 10> names = [] {
+    std::array<std::string, 10> n;
+    for (size_t i = 0; i < n.size(); ++i) n[i] = "history" + std::to_string(i);
+    return n;
+  }();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const Spot a = historySpot(i, kHistoryTop, 0), b = historySpot(i, kWideHistoryTop, kLeft);
+    l.shifts.push_back({names[i].c_str(), {b.x - a.x, b.y - a.y, 0}});
+  }
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/scenes/arrangement.h"
 #include "app/texts/texts.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
@@ -75,6 +76,9 @@ class FairView final : public engine::Behaviour {
 void addFairView(engine::World& w, TurnCtrl& c, int layer,
                  std::function<std::string(const std::string& tableCode)> saveJournal = {},
                  const texts::Language& language = texts::kVietnamese);
+
+// The check view's wide arrangement: two columns on a panel turned on its side.
+void addCheckViewLandscape(Landscape& l);
 
 // The fair view of the active scene while its player seed is being edited.
 FairView* editingFairView(engine::World& w);

@@ -6,6 +6,9 @@ namespace baucua::app {
 void buildMenu(engine::World& w, const SceneContext& context);      // menu_scene.cpp
 void buildGame2019(engine::World& w, const SceneContext& context);  // table_2019.cpp
 void buildGamePlay(engine::World& w, const SceneContext& context);  // table_gameplay.cpp
+const Landscape& menuLandscape();
+const Landscape& landscape2019();
+const Landscape& gamePlayLandscape();
 
 namespace {
 
@@ -15,10 +18,11 @@ constexpr control::KeyBinding kPlayKeys[] = {{Key::Enter, control::kPlay}, {Key:
 constexpr control::KeyBinding kFightKeys[] = {{Key::F, control::kFight}};
 
 const SceneEntry kScenes[] = {
-    {kMenuScene, buildMenu, false, {}},
-    {kScene2019, buildGame2019, true, {control::kPlay, "playBtn", "menu_play", texts::Text::MenuPlay, kPlayKeys}},
+    {kMenuScene, buildMenu, false, {}, menuLandscape},
+    {kScene2019, buildGame2019, true, {control::kPlay, "playBtn", "menu_play", texts::Text::MenuPlay, kPlayKeys},
+     landscape2019},
     {kSceneGamePlay, buildGamePlay, true,
-     {control::kFight, "fightBtn", "menu_fight", texts::Text::MenuFight, kFightKeys}},
+     {control::kFight, "fightBtn", "menu_fight", texts::Text::MenuFight, kFightKeys}, gamePlayLandscape},
 };
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <span>
 #include <string_view>
 
+#include "app/scenes/arrangement.h"
 #include "app/scenes/controls.h"
 #include "app/scenes/scenes.h"
 #include "app/texts/texts.h"
@@ -44,6 +45,7 @@ struct SceneEntry {
   void (*build)(engine::World& world, const SceneContext& context);
   bool table;  // a game table: a turn controller, fair rounds, a player seed
   MenuEntry menu;
+  const Landscape& (*landscape)();  // where its objects stand when the screen is wider than tall
 };
 
 // Every scene, the menu first; the menu's buttons in this order.

@@ -37,6 +37,16 @@ const std::vector<std::string>& pictureStems() {
 
 bool isSceneName(std::string_view name) { return findScene(name) != nullptr; }
 
+bool arrangeScene(engine::World& world, bool landscape) {
+  const SceneEntry* s = findScene(world.sceneName());
+  return arrange(world, s ? &s->landscape() : nullptr, landscape ? Orientation::Landscape : Orientation::Portrait);
+}
+
+std::pair<float, float> worldSize(const engine::World& world) {
+  if (orientationOf(world) == Orientation::Landscape) return {kWideViewWidth, kWideViewHeight};
+  return {kViewWidth, kViewHeight};
+}
+
 std::string quotedSceneNames() {
   std::string names;
   for (const SceneEntry& s : sceneList()) names += (names.empty() ? "" : ", ") + quoted(s.name);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/texts/texts.h"
@@ -52,6 +53,12 @@ void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table = nu
                const SceneOptions& options = {});
 
 bool isSceneName(std::string_view name);
+
+// Arranges the active scene upright or wide (see app/scenes/arrangement.h);
+// false while it waits for a tween to end. worldSize: the visible world of
+// the active scene as it stands, width then height.
+bool arrangeScene(engine::World& world, bool landscape);
+std::pair<float, float> worldSize(const engine::World& world);
 
 // The scene names for messages, in the order of the scene list:
 // "MenuScene", "20192020", "GamePlay".

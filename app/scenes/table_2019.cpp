@@ -88,4 +88,23 @@ void buildGame2019(World& w, const SceneContext& context) {
   decorate2019(w, c, w.findByName("backBtn"));
 }
 
+// Wide: the plate and the play button on the left, the panels on the
+// right; the lifted bowl's resting place (TurnCtrl::bowlAside from the
+// plate) stays left of the view.
+const Landscape& landscape2019() {
+  static const Landscape l = [] {
+    Landscape wide = tableLandscape();
+    const Vec3 plate{-5.6f, 1.0f - kPlateAt.y, 0}, play{-5.6f, -3.75f - kPlayAt.y, 0};
+    const Vec3 panel{4.3f, -0.75f - kPanelAt.y, 0};
+    for (const char* n : {"disks", "disk", "die0", "die1", "die2", "bowl", "obstacleDisks"})
+      wide.shifts.push_back({n, plate});
+    for (const char* n : {"openBtn", "obstacleOpenBtn", "blossom", "coin"}) wide.shifts.push_back({n, play});
+    for (const char* n : {"betCanvas", "rsCanvas", "obstacleBetCanvas"}) wide.shifts.push_back({n, panel});
+    wide.shifts.push_back({"obstacleBackBtn", {-4.45f, -3.9f, 0}});
+    freeze(wide, {"walkerGa", "walkerCrab"});
+    return wide;
+  }();
+  return l;
+}
+
 }  // namespace baucua::app

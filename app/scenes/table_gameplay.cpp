@@ -25,6 +25,8 @@ void decorateGamePlay(World& w, const GamePlayCtrl& c) {
   addOrnament(w, "coin", "deco_coin", {4.3f, -8.5f, 0}, 1.3f, 0);
 }
 
+constexpr Vec3 kPlateAt{0, 1.7f, 0};
+
 // A table without a board: its opens settle nothing, its end hands back
 // nothing.
 FairEvents boardlessEvents(const RoundEvents& rounds) {
@@ -50,7 +52,7 @@ void buildGamePlay(World& w, const SceneContext& context) {
   c.fairEvents = boardlessEvents(context.rounds);
 
   const std::array<Vec3, 3> cells{Vec3{-2.0f, 6.3f, 0}, Vec3{0, 6.3f, 0}, Vec3{2.0f, 6.3f, 0}};
-  wireTurnCtrl(w, c, {0, 1.7f, 0}, 6.4f, 1.85f, cells, 1.7f, {});
+  wireTurnCtrl(w, c, kPlateAt, 6.4f, 1.85f, cells, 1.7f, {});
   const std::string title(texts::text(texts::Text::ResultRowTitle, context.language()));
   label(w, "rowTitle", {0, 7.65f, 0}, 5.0f, 0.6f, {title, 0.42f, 0xffd54fff, true}, {});
 
@@ -58,6 +60,24 @@ void buildGamePlay(World& w, const SceneContext& context) {
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
   addFairView(w, c, kUi, context.options.saveJournal, context.language());
   decorateGamePlay(w, c);
+}
+
+// Wide: the plate on the left; the result row and the play button on the
+// right, the ornaments under them.
+const Landscape& gamePlayLandscape() {
+  static const Landscape l = [] {
+    Landscape wide = tableLandscape();
+    const Vec3 plate{-4.8f, -kPlateAt.y, 0}, row{4.8f, -4.7f, 0};
+    for (const char* n : {"disks", "disk", "die0", "die1", "die2", "bowl", "obstacleDisks"})
+      wide.shifts.push_back({n, plate});
+    for (const char* n : {"result0", "result1", "result2", "rowTitle"}) wide.shifts.push_back({n, row});
+    wide.shifts.push_back({"openBtn", {4.8f, 1.4f, 0}});
+    wide.shifts.push_back({"blossom", {5.9f, 4.2f, 0}});
+    wide.shifts.push_back({"coin", {3.9f, 4.2f, 0}});
+    freeze(wide, {"walkerCrab", "walkerFish"});
+    return wide;
+  }();
+  return l;
 }
 
 }  // namespace baucua::app

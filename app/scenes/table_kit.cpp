@@ -1,6 +1,7 @@
 #include "app/scenes/table_kit.h"
 
 #include "app/scenes/controls.h"
+#include "app/scenes/fair_view.h"
 #include "app/scenes/scene_kit.h"
 #include "dice_table/animals.h"
 #include "menu/menu_ctrl.h"
@@ -80,6 +81,15 @@ void wireTurnCtrl(World& w, TurnCtrl& c, Vec3 plate, float plateSize, float dieS
   ObjectId back = button(w, "backBtn", "btn_back", {-4.3f, 8.5f, 0}, 1.5f);
   w.bind(back, control::kBack, [&c] { c.quayLaiClick(); });
   control::bindKeys(w, control::tableKeys());
+}
+
+Landscape tableLandscape() {
+  Landscape l = wideViewBase();
+  // Upright they stand at y 8.5 (the check button 8.75); wide, all at 4.6.
+  l.shifts = {{"backBtn", {-4.45f, -3.9f, 0}}, {"checkBtn", {4.2f, -4.15f, 0}}, {"volBtn", {4.45f, -3.9f, 0}}};
+  l.places.push_back({"tableCode", {3.6f, 4.6f, 0}, 4.9f, 0});
+  addCheckViewLandscape(l);
+  return l;
 }
 
 }  // namespace baucua::app

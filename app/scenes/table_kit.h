@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "app/scenes/arrangement.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
 
@@ -29,5 +30,11 @@ void addBackgroundMusic(engine::World& w);
 // pictures and sounds, the speaker and back buttons, and the tables' keys.
 void wireTurnCtrl(engine::World& w, TurnCtrl& c, engine::Vec3 plate, float plateSize, float dieSize,
                   const std::array<engine::Vec3, 3>& cells, float cellSize, engine::ObjectId cellParent);
+
+// A table's wide arrangement before its own shifts: the walls and the
+// background, the top row of buttons along the top edge (the back button
+// on the left, the table's code, the check button and the speaker on the
+// right) and the check view in two columns.
+Landscape tableLandscape();
 
 }  // namespace baucua::app

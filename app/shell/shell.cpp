@@ -186,6 +186,7 @@ bool Shell::open() {
   // The scene is built first so that its pictures can be rasterised while
   // the window and the renderer are made; its music starts once the mixer
   // is open.
+  game_->setLandscape(options_.width > options_.height);  // the window's first shape
   if (const Frame f = game_->start(); f.stop && f.status != 0) return fail(f.error, f.status);
   if (!openRenderer(assets)) return false;
   if (!soundAfterFirstFrame_) openSound();
@@ -198,7 +199,8 @@ bool Shell::openRenderer(const Assets& assets) {
   def.width = options_.width;
   def.height = options_.height;
   def.vsync = !bench_;
-  scene_ = std::make_unique<engine::sdl::SceneRenderer>(kViewWidth, kViewHeight);
+  const auto [worldWidth, worldHeight] = worldSize(game_->world());
+  scene_ = std::make_unique<engine::sdl::SceneRenderer>(worldWidth, worldHeight);
   scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
   scene_->setFillEdges(platform_.fillEdges);
   scene_->setPictureSource(qrPicture);
@@ -291,6 +293,14 @@ void Shell::tellCalm() {
   platform_.calmChanged(calm);
 }
 
+// The scene turns with the output: wide when it is wider than tall.
+void Shell::followShape() {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(window_.renderer(), &w, &h) == 0 && w > 0 && h > 0) game_->setLandscape(w > h);
+  const auto [worldWidth, worldHeight] = worldSize(game_->world());
+  scene_->setWorldSize(worldWidth, worldHeight);
+}
+
 bool Shell::frame(double dt) {
   // A page shows a frame only once the call that drew it has returned: the
   // sounds wait for the call after the first frame.
@@ -308,6 +318,7 @@ bool Shell::frame(double dt) {
 
   const Frame f = game_->step(dt, input_);
   if (f.stop && f.status != 0) return fail(f.error, f.status);
+  followShape();
   if (f.stop && !f.screenshot) return false;
   window_.setTextInput(game_->wantsText());  // a player's name or the player seed is being edited
   const double frequency = double(SDL_GetPerformanceFrequency());

@@ -68,6 +68,7 @@ class Shell {
   void takeTextBox();
   void placeTextBox();
   void tellCalm();
+  void followShape();
   void recordBench(double frameSeconds);
 
   const Options& options_;

@@ -228,6 +228,13 @@ void SceneRenderer::keep(Picture& pic, const Wanted& wanted, SDL_Texture* textur
   pic.rasters.push_back(r);
 }
 
+void SceneRenderer::setWorldSize(float worldWidth, float worldHeight) {
+  if (worldWidth == worldWidth_ && worldHeight == worldHeight_) return;
+  worldWidth_ = worldWidth;
+  worldHeight_ = worldHeight;
+  view_.pixelWidth = view_.pixelHeight = 0;  // the next draw fits the view again
+}
+
 void SceneRenderer::prefetch(const World& world, int pixelWidth, int pixelHeight) {
 #ifdef __EMSCRIPTEN__
   // No thread to work beside the caller: the first frame rasterises.
@@ -242,24 +249,39 @@ void SceneRenderer::prefetch(const World& world, int pixelWidth, int pixelHeight
 }
 
 const SceneRenderer::LabelTexture* SceneRenderer::labelTexture(const Label& label, int pixelHeight, int maxWidth,
-                                                              double now) {
+                                                              int maxHeight, double now) {
   for (LabelTexture& l : labels_)
-    if (l.pixelHeight == pixelHeight && l.maxWidth == maxWidth && l.bold == label.bold && l.text == label.text) {
+    if (l.pixelHeight == pixelHeight && l.maxWidth == maxWidth && l.maxHeight == maxHeight && l.bold == label.bold &&
+        l.text == label.text) {
       l.lastUsed = now;
       return l.texture ? &l : nullptr;
     }
   TTF_Font* font = label.bold ? bold_ : regular_;
-  LabelTexture made{label.text, pixelHeight, maxWidth, label.bold, nullptr, 0, 0, now};
+  LabelTexture made{label.text, pixelHeight, maxWidth, maxHeight, label.bold, nullptr, 0, 0, now};
   if (font) {
     int size = pixelHeight;
     int w = 0, h = 0;
     TTF_SetFontSize(font, size);
-    if (TTF_SizeUTF8(font, label.text.c_str(), &w, &h) == 0 && maxWidth > 0 && w > maxWidth) {
-      size = std::max(1, int(std::floor(double(size) * maxWidth / w)));
-      TTF_SetFontSize(font, size);
+    const bool tooWide = TTF_SizeUTF8(font, label.text.c_str(), &w, &h) == 0 && maxWidth > 0 && w > maxWidth;
+    if (tooWide && maxHeight > 0) {
+      // Lines at the object's width; smaller only when they overflow its height.
+      TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
+      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}, maxWidth);
+      while (s && (s->h > maxHeight || s->w > maxWidth) && size > 1) {
+        SDL_FreeSurface(s);
+        size = std::max(1, size * 9 / 10);
+        TTF_SetFontSize(font, size);
+        s = TTF_RenderUTF8_Blended_Wrapped(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}, maxWidth);
+      }
+      made.texture = toTexture(renderer_, s);
+    } else {
+      if (tooWide) {
+        size = std::max(1, int(std::floor(double(size) * maxWidth / w)));
+        TTF_SetFontSize(font, size);
+      }
+      made.texture =
+          toTexture(renderer_, TTF_RenderUTF8_Blended(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}));
     }
-    made.texture =
-        toTexture(renderer_, TTF_RenderUTF8_Blended(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (made.texture) SDL_QueryTexture(made.texture, nullptr, nullptr, &made.width, &made.height);
   }
   labels_.push_back(std::move(made));
@@ -284,8 +306,7 @@ void SceneRenderer::release(double now) {
 bool SceneRenderer::coversWorld(const Object& o) const {
   constexpr float kSlack = 1e-3f;  // world units
   return o.rotationZ == 0 && std::fabs(o.position.x) < kSlack && std::fabs(o.position.y) < kSlack &&
-         std::fabs(o.width * std::fabs(o.scale.x) - worldWidth_) < kSlack &&
-         std::fabs(o.height * std::fabs(o.scale.y) - worldHeight_) < kSlack;
+         o.width * std::fabs(o.scale.x) > worldWidth_ - kSlack && o.height * std::fabs(o.scale.y) > worldHeight_ - kSlack;
 }
 
 void SceneRenderer::updateView(double now) {
@@ -395,14 +416,15 @@ void SceneRenderer::drawPicture(const World& world, const Object& o, Point centr
 
 // The object's label, centred on it (shifted by its offset), fitted into
 // the object's drawn width of w pixels.
-void SceneRenderer::drawLabel(const Object& o, Point centre, float w, double now) {
+void SceneRenderer::drawLabel(const Object& o, Point centre, float w, float h, double now) {
   const float ppu = view_.pixelsPerUnit;
   const int px = int(std::lround(o.label.height * std::fabs(o.scale.y) * ppu));
   if (px < 1) return;
   const float shift = o.label.offsetX * std::fabs(o.scale.x) * ppu;
   const int maxWidth = std::max(1, int(std::lround(w - 2 * std::fabs(shift))));
   const Point at{centre.x + shift, centre.y};
-  if (const LabelTexture* l = labelTexture(o.label, std::min(px, maxTexture_), maxWidth, now)) {
+  const int maxHeight = o.label.wrap ? std::max(1, int(std::lround(h))) : 0;
+  if (const LabelTexture* l = labelTexture(o.label, std::min(px, maxTexture_), maxWidth, maxHeight, now)) {
     const uint32_t c = o.label.color;
     SDL_SetTextureColorMod(l->texture, uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8));
     SDL_SetTextureAlphaMod(l->texture, uint8_t(c));
@@ -430,7 +452,7 @@ void SceneRenderer::draw(const World& world, double now) {
     const Point centre = view_.toPixels(o->position);
     const float w = o->width * std::fabs(o->scale.x) * ppu, h = o->height * std::fabs(o->scale.y) * ppu;
     drawPicture(world, *o, centre, w, h, clip, now);
-    if (!o->label.text.empty()) drawLabel(*o, centre, w, now);
+    if (!o->label.text.empty()) drawLabel(*o, centre, w, h, now);
   }
   quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
   ++drawn_;

@@ -35,7 +35,9 @@ namespace engine::sdl {
 // the size keeps changing (a window being dragged) the older texture is
 // stretched. Labels are rendered with the regular or bold font at their
 // pixel height (label.height is the font's em size), in white, and tinted
-// when drawn; a label wider than its object is rendered smaller to fit.
+// when drawn; a label wider than its object is rendered smaller to fit,
+// except that a label that wraps (Label::wrap) is first broken into
+// centred lines at the object's width, as many as its height holds.
 // Textures unused for kKeepSeconds are released. A frame whose objects,
 // sizes and texts are unchanged draws from the caches and allocates nothing.
 class SceneRenderer {
@@ -47,6 +49,10 @@ class SceneRenderer {
   SceneRenderer(const SceneRenderer&) = delete;
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
+  // The visible world's size in world units, from the next draw on (a
+  // scene turned to the other orientation).
+  void setWorldSize(float worldWidth, float worldHeight);
+
   // The SVG text of the picture with this stem. Not after prefetch().
   // With `outsidePath` (the file it came from, outside our shipped
   // assets), the picture is rasterised in worker processes (RasterSandbox),
@@ -56,8 +62,8 @@ class SceneRenderer {
   // failure returns false and sets `error` to one line naming the file.
   bool openFonts(const std::string& regular, const std::string& bold, std::string& error);
   void setLetterbox(uint8_t r, uint8_t g, uint8_t b) { letterbox_[0] = r, letterbox_[1] = g, letterbox_[2] = b; }
-  // With fill on, a picture that covers exactly the visible world (a
-  // background: centred, world-sized, unrotated) is also drawn enlarged
+  // With fill on, a picture that covers the visible world (a background:
+  // centred, unrotated, at least world-sized) is also drawn enlarged
   // behind everything to cover the whole surface, so that the letterbox
   // shows it rather than a colour. The world itself keeps its shape. Off
   // by default.
@@ -116,7 +122,7 @@ class SceneRenderer {
   };
   struct LabelTexture {
     std::string text;
-    int pixelHeight = 0, maxWidth = 0;
+    int pixelHeight = 0, maxWidth = 0, maxHeight = 0;  // maxHeight: 0 unless wrapped
     bool bold = false;
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
@@ -135,7 +141,7 @@ class SceneRenderer {
   void blit(SDL_Texture* t, Point centre, float w, float h, int tw, int th, float rotation, int flip);
   void drawPicture(const World& world, const Object& o, Point centre, float w, float h, const SDL_Rect& clip,
                    double now);
-  void drawLabel(const Object& o, Point centre, float w, double now);
+  void drawLabel(const Object& o, Point centre, float w, float h, double now);
   void updateView(double now);
   void updateOrder(const World& world);
   int pictureIndex(const World& world, engine::Picture p);
@@ -162,7 +168,7 @@ class SceneRenderer {
   void adopt(const std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs, double now);
   Raster* findRaster(int picture, int width, int height, double now);
   bool coversWorld(const Object& o) const;
-  const LabelTexture* labelTexture(const Label& label, int pixelHeight, int maxWidth, double now);
+  const LabelTexture* labelTexture(const Label& label, int pixelHeight, int maxWidth, int maxHeight, double now);
   void release(double now);
 
   SDL_Renderer* renderer_ = nullptr;

@@ -18,10 +18,12 @@ const shotDir = path.join(path.dirname(site), 'site-test');
 const tableShot = path.join(shotDir, `table-${PHONE.width}x${PHONE.height}.png`);
 const checkShot = path.join(shotDir, `check-${PHONE.width}x${PHONE.height}.png`);
 
-// The world (10.8 x 19.2 units, y up, centred) fitted into a viewport of
-// CSS pixels, upright by default.
+// The world (10.8 x 19.2 units upright, 19.2 x 10.8 on a viewport wider
+// than tall; y up, centred) fitted into a viewport of CSS pixels, upright
+// by default.
 function fit(width = PHONE.width, height = PHONE.height) {
-  const unit = Math.min(width / 10.8, height / 19.2);
+  const [worldW, worldH] = width > height ? [19.2, 10.8] : [10.8, 19.2];
+  const unit = Math.min(width / worldW, height / worldH);
   const toCss = (x, y) => ({ x: width / 2 + x * unit, y: height / 2 - y * unit });
   // A screenshot clip: the world rectangle centred on (x, y), w x h units.
   const area = (x, y, w, h) => {
@@ -52,6 +54,22 @@ const TABLE_CHECK = [2.7, 8.75];
 const CHECK_SAVE = [0, -7.25];
 const CHECK_SAVE_LINE = area(0, -8.3, 9.6, 0.5);
 const DOWNLOAD_MS = 10000;
+// On the open board (app/scenes/bet_panel_layout.cpp): the chip 20 and the
+// cells of the gourd and the fish, and the two rows of cells.
+const CHIP_20 = [-2.5, -2.95];
+const CELL_BAU = [-3.3, -6.225];
+const CELL_CA = [-3.3, -8.025];
+const CELLS = [0, -7.125, 9.9, 3.5];
+const BAU_STAKES = [-2.5, -6.225, 1.6, 1.6];  // the gourd's cell right of its picture: marks and total
+// Sideways (app/scenes/*: each scene's landscape) the same things stand
+// elsewhere: the menu's buttons 1.5 higher, the plate and the play button
+// on the left, the board 4.3 right and 4.2 higher.
+const WIDE_BUTTONS = [0, -0.1, 5.6, 3.6];
+const WIDE_ICON = [-2.2, 0.9, 1.0, 1.0];
+const WIDE_MENU_PLAY = [0, 0.9];
+const WIDE_TABLE_OPEN = [-5.6, -3.75];
+const WIDE_PLATE = [-5.6, 1.0, 5.5, 5.5];
+const onWideBoard = ([x, y, ...size]) => [x + 4.3, y + 4.2, ...size];
 
 const SETTLE_MS = 1200;  // longer than any move the bowl makes
 const BUSY_MS = 3000;    // long enough for a tab that could start to draw its first frame
@@ -73,6 +91,71 @@ function check(ok, what) {
   else ++failures;
 }
 
+// The small phone upright and the tall phone turned mid-round: at 360x640
+// the table opens and its bowl lifts; at 390x844 stakes go on the board,
+// the bowl closes over them, the phone turns to 844x390, and the open
+// there settles them (the stakes leave their cells). Each page is a fresh
+// table kept in its own context.
+async function playSideways(browser, url, pictures, check) {
+  for (const [width, height] of [[360, 640], [390, 844]]) {
+    const context = await phoneContext(browser, { viewport: { width, height } });
+    const page = await context.newPage();
+    let layout = fit(width, height);
+    const shot = (clip) => page.screenshot({ clip });
+    const tap = async ([x, y], settle = SETTLE_MS) => {
+      const c = layout.toCss(x, y);
+      await page.touchscreen.tap(c.x, c.y);
+      await page.waitForTimeout(settle);
+    };
+    await page.goto(url);
+    await firstFrameMs(page);
+    await page.waitForTimeout(SETTLE_MS);
+    await tap(MENU_PLAY);
+    const closed = await shot(layout.area(0, 4.65, 5.5, 5.5));
+    await tap(TABLE_OPEN);
+    check((await pictures.difference(closed, await shot(layout.area(0, 4.65, 5.5, 5.5)))) > 0.2,
+          `at ${width}x${height} the play button lifts the bowl`);
+    if (width === 360) {
+      await page.screenshot({ path: path.join(shotDir, `table-${width}x${height}.png`), scale: 'css' });
+      await context.close();
+      continue;
+    }
+    const empty = await shot(layout.area(...CELLS));
+    const noStake = await shot(layout.area(...BAU_STAKES));
+    await tap(CHIP_20, 300);
+    await tap(CELL_BAU, 300);
+    await tap(CELL_CA, 300);
+    const staked = await shot(layout.area(...CELLS));
+    check((await pictures.difference(noStake, await shot(layout.area(...BAU_STAKES)))) > 0.05, 'two stakes lie on the board');
+    const turnTo = async (w, h) => {
+      await page.setViewportSize({ width: w, height: h });
+      layout = fit(w, h);
+      await page.waitForTimeout(SETTLE_MS);
+    };
+    await turnTo(height, width);
+    const wideStaked = await shot(layout.area(...onWideBoard(BAU_STAKES)));
+    check((await pictures.spread(wideStaked)) > 20, `turned to ${height}x${width}, the board is drawn on the right`);
+    await turnTo(width, height);
+    check((await pictures.difference(staked, await shot(layout.area(...CELLS)))) < 0.05,
+          'turned upright again, the stakes lie where they were');
+    await tap(TABLE_OPEN);  // the bowl closes over them
+    await turnTo(height, width);
+    check((await pictures.spread(await shot(layout.area(...WIDE_PLATE)))) > 20,
+          `turned to ${height}x${width} under the closed bowl, the plate stands on the left`);
+    await tap(WIDE_TABLE_OPEN);
+    const settled = await shot(layout.area(...onWideBoard(BAU_STAKES)));
+    await page.screenshot({ path: path.join(shotDir, `table-${height}x${width}.png`), scale: 'css' });
+    check((await pictures.difference(wideStaked, settled)) > 0.05,
+          `the open after the turn settles the stakes (build-web/site-test/table-${height}x${width}.png)`);
+    await page.setViewportSize({ width, height });
+    layout = fit(width, height);
+    await page.waitForTimeout(SETTLE_MS);
+    check((await pictures.difference(empty, await shot(layout.area(...CELLS)))) < 0.05,
+          'turned upright again, the board is as before the stakes, settled');
+    await context.close();
+  }
+}
+
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const server = await serve(site);
@@ -91,11 +174,11 @@ async function main() {
     await page.waitForTimeout(settle);
   };
   // The menu is up with its pictures drawn, not only its words.
-  const menuShows = async (what, layout = fit()) => {
+  const menuShows = async (what, layout = fit(), [buttons, icon] = [BUTTONS, ICON]) => {
     await firstFrameMs(page);
     await page.waitForTimeout(SETTLE_MS);
-    const drawn = (await pictures.spread(await shot(layout.area(...BUTTONS)))) > 20 &&
-                  (await pictures.spread(await shot(layout.area(...ICON)))) > 20;
+    const drawn = (await pictures.spread(await shot(layout.area(...buttons)))) > 20 &&
+                  (await pictures.spread(await shot(layout.area(...icon)))) > 20;
     check(drawn, what);
   };
 
@@ -111,7 +194,8 @@ async function main() {
 
     // Turned on its side, the page redraws the menu at the new size.
     await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
-    await menuShows('turned sideways, the menu is drawn again to fit', fit(PHONE.height, PHONE.width));
+    await menuShows('turned sideways, the menu is drawn again in its wide arrangement', fit(PHONE.height, PHONE.width),
+                    [WIDE_BUTTONS, WIDE_ICON]);
     await page.setViewportSize({ width: PHONE.width, height: PHONE.height });
     await page.waitForTimeout(SETTLE_MS);
     check((await pictures.difference(menu, await shot(MENU_BUTTONS))) < 0.05, 'turned upright again, the menu is as before');
@@ -185,6 +269,8 @@ async function main() {
 
     await tap(TABLE_BACK);
     check((await pictures.difference(menu, await shot(MENU_BUTTONS))) < 0.05, 'the arrow goes back to the menu');
+
+    await playSideways(browser, server.url, pictures, check);
 
     // Where a page has no Web Locks, the tabs ask each other over a
     // BroadcastChannel: the second one is told to close the first and
