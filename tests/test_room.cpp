@@ -3,6 +3,8 @@
 // reveal, rejoining, and hostile message text.
 #include <gtest/gtest.h>
 
+#include "fair/journal.h"
+#include "room/room_journal.h"
 #include "room/room_seed.h"
 #include "room_support.h"
 
@@ -315,6 +317,37 @@ TEST(RoomHost, RefusesWhatItCannotSeatAndIgnoresForeignReveals) {
   rig.now += room::Host::kRevealTimeout;
   ASSERT_TRUE(rig.draw());
   EXPECT_EQ(rig.lastRoom()->missing, std::vector<std::string>{kG1});
+}
+
+// The journal of a room round where Binh withholds: the joins, Binh's leave
+// for a missing reveal, and the round line's contributions and missing,
+// each line exactly in the journal's format.
+TEST(RoomJournal, JoinsLeavesAndRoundMembersAreWrittenInTheJournalFormat) {
+  const auto dir = scratchDir();
+  const auto at = [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1801917296789)); };
+  fair::JournalWriter journal(dir / "journal.jsonl", {}, at);
+  RoomRig rig;
+  room::Guest& a = rig.addGuest("An", bytesFrom(0x20));
+  room::Guest& b = rig.addGuest("Binh", bytesFrom(0x40));
+  rig.join(a);
+  rig.join(b);
+  b.withholdNextReveal();
+  rig.close();
+  rig.now += room::Host::kRevealTimeout;
+  ASSERT_TRUE(rig.draw());
+  room::writeEvents(journal, rig.host().takeEvents());
+  const auto reveal = rig.table().reveal();
+  journal.round(*reveal, room::roundMembers(*rig.lastRoom()));
+  const std::string t = R"("time":"2027-02-06T12:34:56.789Z",)";
+  const std::string g1s = "665545a003e3acb5ecb35bac1adb01fdb86634c95d0586b50047cc78b06d7093";
+  const std::string want =
+      R"({"v":1,"event":"join",)" + t + R"("name":"An","commitment":")" + kG1 + "\"}\n" +
+      R"({"v":1,"event":"join",)" + t + R"("name":"Binh","commitment":")" + kG2 + "\"}\n" +
+      R"({"v":1,"event":"leave",)" + t + R"("commitment":")" + kG2 + R"(","reason":"missing reveal"})" + "\n" +
+      R"({"v":1,"event":"round",)" + t + R"("round":2,"seed":"2d5d58a6d7ab7eec12448c0c38f03c4d90f999bce0e0b5d23292fd5594d58380",)" +
+      R"("player_seed":")" + kRoomRows[0].playerSeed + R"(","faces":[5,4,0],"animals":["Nai","Ga","Bau"],)" +
+      R"("contributions":[{"commitment":")" + kG1 + R"(","seed":")" + g1s + R"("}],"missing":[")" + kG2 + "\"]}\n";
+  EXPECT_EQ(slurp(dir / "journal.jsonl"), want);
 }
 
 // Every message survives its text form.
