@@ -53,7 +53,6 @@ std::optional<std::string> Host::refusal(const Join& m) const {
   const bool guestSeat = std::any_of(guests_.begin(), guests_.end(), [&](const RoomGuest& g) { return g.name == m.name; });
   if (!guestSeat && seatOf(m.name) >= 0) return "a player at the table has this name: choose another";
   if (!guestSeat && board_.playerCount() >= bets::kMaxPlayers) return "the table is full";
-  if (!guestSeat && board_.locked()) return "the bowl is closed: join when it opens";
   return std::nullopt;
 }
 
