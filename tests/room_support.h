@@ -84,6 +84,8 @@ class RoomRig {
     board_.settle(reveal->faces, {table_.commitment(), reveal->round});
     deliver(host_->open(reveal->round, reveal->seed, reveal->faces));
   }
+  // The host's table starts another chain (commitment c).
+  void newTable(const std::string& c) { deliver(host_->newTable(c)); }
   void playRound() {
     close();
     ASSERT_TRUE(draw());

@@ -292,6 +292,28 @@ TEST(RoomRejoin, AGuestThatJoinsAgainKeepsItsSeatAndChips) {
   }
 }
 
+// A new table chain: each guest answers with a new chain of its own, which
+// is journaled as a join, keeps its seat, and is the one the next lock lists.
+TEST(RoomHost, ANewTableChainGetsANewChainFromEachGuest) {
+  RoomRig rig;
+  room::Guest& a = rig.addGuest("An", bytesFrom(0x20));
+  rig.join(a);
+  rig.host().takeEvents();
+  const int seat = *a.seat();
+  const std::string next(64, 'e');
+  rig.newTable(next);
+  EXPECT_NE(a.commitment(), kG1);
+  EXPECT_EQ(a.seat(), seat);
+  const auto events = rig.host().takeEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, room::RoomEvent::Kind::Join);
+  EXPECT_EQ(events[0].commitment, a.commitment());
+  const auto out = rig.host().lock(1, rig.now);
+  ASSERT_EQ(out.size(), 1u);
+  EXPECT_EQ(std::get<room::Lock>(out[0].message).contributors, std::vector<std::string>{a.commitment()});
+  EXPECT_EQ(std::get<room::Lock>(out[0].message).table, next);
+}
+
 // The host refuses a join it cannot seat, and ignores a reveal that does
 // not belong to the guest's chain (that guest is then missing).
 TEST(RoomHost, RefusesWhatItCannotSeatAndIgnoresForeignReveals) {

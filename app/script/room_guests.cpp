@@ -84,7 +84,16 @@ void SimRoom::journal() {
 }
 
 void SimRoom::bowl(bool open) {
-  if (!open) return deliver(host_.lock(table_.fairTable().round() + 1, world().time()));
+  const fair::Table& t = table_.fairTable();
+  if (!open) {
+    // A new table chain: every guest joins it with a new chain of its own.
+    if (t.commitment() != host_.table()) deliver(host_.newTable(t.commitment()));
+    journal();
+    // The draw after the last round of a chain is round 1 of the next one,
+    // which no guest chain is for yet: a round without a room.
+    if (t.round() < fair::Chain::kLength) deliver(host_.lock(t.round() + 1, world().time()));
+    return;
+  }
   const fair::Reveal* r = table_.fairTable().lastRevealed();
   if (r && !r->abandoned) deliver(host_.open(r->round, r->seed, r->faces));
 }
