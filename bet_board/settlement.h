@@ -46,6 +46,7 @@ Chips netGain(std::span<const Stake> stakes, const Faces& faces);
 struct PlayerStakes {
   std::string name;
   std::vector<Stake> stakes;
+  friend bool operator==(const PlayerStakes&, const PlayerStakes&) = default;
 };
 
 struct PlayerResult {

@@ -103,6 +103,10 @@ class BetPanelCtrl final : public engine::Behaviour {
   bets::Change setPlayerCount(int n);
 
   const bets::Board& board() const { return table_->board(); }
+  // The board as a room's host changes it for its guests (seats, stakes);
+  // boardChanged() after each change shows it and saves the table.
+  bets::Board& boardForRoom() { return table_->board(); }
+  void boardChanged() { changed(bets::Change::Done, true); }
   int cursor() const { return cursor_; }
   bool cursorShown() const { return cursorShown_; }  // after the first arrow key
   bool showingGains() const { return gainSeconds_ > 0; }

@@ -35,6 +35,8 @@ void TurnCtrl::diceShake() { randomShake(); }
 // The outcome is the fair table's next round: fixed by the commitment shown
 // since the table started, hidden until the open reveals its seed.
 void TurnCtrl::randomShake() {
+  if (room.seed)
+    if (const auto p = room.seed()) rounds().setPlayerSeed(*p);
   const fair::Faces faces = rounds().draw();
   for (int i = 0; i < 3; ++i) {
     const int v = faces[size_t(i)];
@@ -165,7 +167,10 @@ void TurnCtrl::xocBat() {
   const Vec3 d = w.at(disks).position;
   const engine::ObjectId self = object();
   w.tweens().sequence(disks, {{{d.x + 0.1f, d.y - 0.1f, d.z}, kJiggleStepSeconds}, {d, kJiggleStepSeconds}}, [&w, self] {
-    if (auto* c = w.behaviour<TurnCtrl>(self)) c->advance(TurnInput::JiggleEnded);
+    auto* c = w.behaviour<TurnCtrl>(self);
+    if (!c) return;
+    if (c->room.waits && c->room.waits()) return c->xocBat();  // a room's reveals are still due
+    c->advance(TurnInput::JiggleEnded);
   });
 }
 

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -45,6 +46,22 @@ class TurnCtrl : public engine::Behaviour {
   // Told after each change the fair view shows: a draw, a reveal, a new
   // player seed, the check view opening or closing.
   std::function<void()> onFairChange;
+  // A room at this table: the guests' reveals make the player seed of each
+  // round locked at a close. Unset: no room.
+  struct RoomHook {
+    // True while the reveals of the locked round are still due: the dice
+    // rattle on until it is false.
+    std::function<bool()> waits;
+    // The player seed of the round about to be drawn, nullopt for a round
+    // without a room; told just before the draw.
+    std::function<std::optional<std::string>()> seed;
+    // What a round's journal line adds for the room (contributions,
+    // missing), null for a round without one.
+    std::function<nlohmann::json(int round)> members;
+    // Where the room's joins and leaves go (the journal); set by the scene.
+    std::function<void(std::string_view name, std::string_view commitment)> joined;
+    std::function<void(std::string_view commitment, std::string_view reason)> left;
+  } room;
 
   // ---- State
   engine::AudioId audioSource;  // the player attached by the latest toggle

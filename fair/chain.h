@@ -6,12 +6,17 @@
 
 #include "fair/digest.h"
 
+namespace baucua::room {
+class GuestChain;
+}
+
 namespace baucua::fair {
 
 class Table;
 
 // s[length] = top, s[i-1] = SHA-256(s[i]); the commitment is s[0]. The seeds
-// s[1..length] are reachable only by the Table that reveals them in order.
+// s[1..length] are reachable only by the Table or the room guest that
+// reveals them in order.
 class Chain {
  public:
   static constexpr int kLength = 1000;
@@ -29,6 +34,7 @@ class Chain {
 
  private:
   friend class Table;
+  friend class room::GuestChain;
   // s[k], 1 <= k <= length.
   const Digest& seed(int k) const { return seeds_.at(size_t(k)); }
 

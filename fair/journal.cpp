@@ -154,4 +154,14 @@ void JournalWriter::round(const Reveal& r, const nlohmann::json& extra) {
   append(roundLine(utcIso8601(clock_()), r, extra).dump());
 }
 
+void JournalWriter::join(std::string_view name, std::string_view commitment) {
+  if (fd_ < 0) return;
+  append(joinLine(utcIso8601(clock_()), name, commitment).dump());
+}
+
+void JournalWriter::leave(std::string_view commitment, std::string_view reason) {
+  if (fd_ < 0) return;
+  append(leaveLine(utcIso8601(clock_()), commitment, reason).dump());
+}
+
 }  // namespace baucua::fair

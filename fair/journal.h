@@ -59,6 +59,10 @@ class JournalWriter {
   void table(std::string_view scene, std::string_view commitment, int length = Chain::kLength);
   // extra: more members for the line (an object), after the checked fields.
   void round(const Reveal& r, const nlohmann::json& extra = nlohmann::json::object());
+  // A room's guest joined with the chain of commitment G, or left for a
+  // reason ("left", "missing reveal").
+  void join(std::string_view name, std::string_view commitment);
+  void leave(std::string_view commitment, std::string_view reason);
 
  private:
   bool open();

@@ -39,4 +39,12 @@ nlohmann::ordered_json roundLine(std::string_view time, const Reveal& r, const n
   return line;
 }
 
+nlohmann::ordered_json joinLine(std::string_view time, std::string_view name, std::string_view commitment) {
+  return {{"v", kJournalVersion}, {"event", "join"}, {"time", time}, {"name", name}, {"commitment", commitment}};
+}
+
+nlohmann::ordered_json leaveLine(std::string_view time, std::string_view commitment, std::string_view reason) {
+  return {{"v", kJournalVersion}, {"event", "leave"}, {"time", time}, {"commitment", commitment}, {"reason", reason}};
+}
+
 }  // namespace baucua::fair

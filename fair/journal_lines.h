@@ -26,4 +26,10 @@ nlohmann::ordered_json tableLine(std::string_view time, std::string_view scene, 
 nlohmann::ordered_json roundLine(std::string_view time, const Reveal& r,
                                  const nlohmann::json& extra = nlohmann::json::object());
 
+// Rooms: {"v":1,"event":"join","time":T,"name":N,"commitment":G} and
+// {"v":1,"event":"leave","time":T,"commitment":G,"reason":R}, R "left" or
+// "missing reveal".
+nlohmann::ordered_json joinLine(std::string_view time, std::string_view name, std::string_view commitment);
+nlohmann::ordered_json leaveLine(std::string_view time, std::string_view commitment, std::string_view reason);
+
 }  // namespace baucua::fair

@@ -18,6 +18,8 @@ RoundEvents RoundRecorder::events() {
   e.chainStarted = [this](std::string_view scene, std::string_view commitment) { chainStarted(scene, commitment); };
   e.opened = [this](const RoundOpened& r) { opened(r); };
   e.ended = [this](const TableEnded& t) { ended(t); };
+  e.joined = [this](std::string_view name, std::string_view g) { journal_.join(name, g); };
+  e.left = [this](std::string_view g, std::string_view reason) { journal_.leave(g, reason); };
   return e;
 }
 
@@ -44,8 +46,11 @@ void RoundRecorder::chainStarted(std::string_view scene, std::string_view commit
 }
 
 void RoundRecorder::opened(const RoundOpened& e) {
-  if (!e.settlement) return journal_.round(e.reveal);
-  journal_.round(e.reveal, {{"bets", bets::betsJson(*e.settlement)}, {"payouts", bets::payoutsJson(*e.settlement)}});
+  nlohmann::json extra = e.room.is_object() ? e.room : nlohmann::json::object();
+  if (!e.settlement) return journal_.round(e.reveal, extra);
+  extra["bets"] = bets::betsJson(*e.settlement);
+  extra["payouts"] = bets::payoutsJson(*e.settlement);
+  journal_.round(e.reveal, extra);
   table_->save();
 }
 

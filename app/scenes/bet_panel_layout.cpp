@@ -173,8 +173,11 @@ auto* firstBetPanel(W& w) {
 void tieToRounds(World& w, Game2019Ctrl& c, BetPanelCtrl& p, std::shared_ptr<bets::KeptTable> table,
                  const RoundEvents& rounds) {
   c.fairEvents.chainStarted = rounds.chainStarted;
+  c.room.joined = rounds.joined;
+  c.room.left = rounds.left;
   c.fairEvents.revealed = [&w, &c, &p, opened = rounds.opened](const fair::Reveal& r) {
-    RoundOpened e{r, std::nullopt};
+    RoundOpened e{r, std::nullopt, nullptr};
+    if (c.room.members) e.room = c.room.members(r.round);
     if (!r.abandoned) e.settlement = p.settle(c.animalsOf(r.faces), {r.commitment, r.round});
     if (opened) w.guarded("the open", [&] { opened(e); });
   };

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,9 @@ struct RoundOpened {
   // The bet board's settlement at this open, already on the board in
   // memory, not yet saved; none at a table without a board.
   std::optional<bets::Settlement> settlement;
+  // A room round's members of the journal line (contributions, missing);
+  // null for a round without a room.
+  nlohmann::json room;
 };
 
 struct TableEnded {
@@ -35,6 +39,9 @@ struct RoundEvents {
   std::function<void(std::string_view scene, std::string_view commitment)> chainStarted;
   std::function<void(const RoundOpened&)> opened;
   std::function<void(const TableEnded&)> ended;
+  // A room's guest joined with the chain of this commitment, or left.
+  std::function<void(std::string_view name, std::string_view commitment)> joined;
+  std::function<void(std::string_view commitment, std::string_view reason)> left;
 };
 
 }  // namespace baucua::app

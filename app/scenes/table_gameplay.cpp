@@ -33,7 +33,7 @@ FairEvents boardlessEvents(const RoundEvents& rounds) {
   FairEvents e;
   e.chainStarted = rounds.chainStarted;
   e.revealed = [opened = rounds.opened](const fair::Reveal& r) {
-    if (opened) opened({r, std::nullopt});
+    if (opened) opened({r, std::nullopt, nullptr});
   };
   e.ended = [ended = rounds.ended](const fair::Reveal* r) {
     if (ended) ended({r ? std::optional<fair::Reveal>(*r) : std::nullopt, {}});

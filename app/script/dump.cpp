@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/scenes/bet_panel_layout.h"
+#include "app/script/room_guests.h"
 #include "bet_board/round_json.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "dice_table/turn_ctrl.h"
@@ -118,6 +119,8 @@ std::string dumpWorld(const engine::World& w) {
               {"fairness", fairnessOf(w)},
               {"objects", objects},
               {"audio", audio}};
+  // Only at a table with a room, so a dump without one reads as before.
+  if (json room = room_guests::dump(w); !room.is_null()) out["room"] = std::move(room);
   return out.dump();
 }
 

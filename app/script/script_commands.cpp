@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "app/script/board_commands.h"
+#include "app/script/room_guests.h"
 #include "app/scenes/controls.h"
 #include "app/script/excerpt.h"
 #include "app/scenes/scenes.h"
@@ -49,6 +50,9 @@ const ScriptCommand kCommands[] = {
     {"clear", "TIME clear PLAYER", 1, 1, false, board::checkSeat, board::apply},
     {"rebet", "TIME rebet", 0, 0, false, nullptr, board::apply},
     {"topup", "TIME topup PLAYER", 1, 1, false, board::checkSeat, board::apply},
+    // A simulated guest phone in a room at the board's table.
+    {"guest", "TIME guest NAME join|bet ANIMAL AMOUNT|withhold|leave", 2, 4, false, room_guests::check,
+     room_guests::apply},
 };
 
 }  // namespace
