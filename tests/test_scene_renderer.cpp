@@ -1,9 +1,14 @@
 // The scene renderer on SDL's software renderer over a surface (no
 // display): which pictures a frame rasterises, and when.
 #include <SDL.h>
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/scene_renderer.h"
 #include "support.h"
@@ -39,6 +44,153 @@ struct Surface {
     if (surface) SDL_FreeSurface(surface);
   }
 };
+
+std::vector<uint32_t> pixelsOf(SDL_Renderer* r, int side) {
+  std::vector<uint32_t> pixels(size_t(side) * side);
+  SDL_RenderReadPixels(r, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), side * 4);
+  return pixels;
+}
+
+size_t differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+// A table scene in small: a background over the whole world, a panel of
+// labelled cells above it, a walker between them, and a piece on top.
+// Drawn by two renderers on surfaces of the same size: `cached` as the
+// game draws, frame after frame, and `whole` drawing every frame whole.
+class CachedFrames : public ::testing::Test {
+ protected:
+  static constexpr int kSide = 160;
+  static constexpr float kWorld = 8;
+
+  void SetUp() override {
+    ASSERT_TRUE(ttf.open) << TTF_GetError();
+    ASSERT_NE(cachedOut.renderer, nullptr) << SDL_GetError();
+    ASSERT_NE(wholeOut.renderer, nullptr) << SDL_GetError();
+    const char* stems[][2] = {{"bg", "#204060"}, {"cell", "#c02040"}, {"other", "#20a040"},
+                              {"walker", "#f0c020"}, {"piece", "#8040c0"}};
+    for (auto* scene : {&cached, &whole}) {
+      for (auto& [stem, colour] : stems) scene->addPicture(stem, square(colour));
+      std::string error;
+      ASSERT_TRUE(scene->openFonts("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                   "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf", error))
+          << error;
+    }
+    cached.attach(cachedOut.renderer);
+    whole.attach(wholeOut.renderer);
+    bg = picture(w, "bg", 0);
+    w.at(bg).width = w.at(bg).height = kWorld;
+    panel = w.create("panel");
+    w.at(panel).isPanel = true;
+    w.at(panel).layer = 2;
+    for (int i = 0; i < 3; ++i) {
+      cells.push_back(picture(w, "cell", -2.5f + 2.5f * float(i), panel));
+      engine::Object& c = w.at(cells.back());
+      c.layer = 2;
+      c.label.text = std::to_string(i + 1) + "0k";
+      c.label.height = 0.8f;
+    }
+    // Text with no picture, taller than its box.
+    line = w.create("line");
+    w.at(line).position = {0, -3, 0};
+    w.at(line).width = 6;
+    w.at(line).height = 0.3f;
+    w.at(line).layer = 2;
+    w.at(line).label.text = "Tổng 30k";
+    w.at(line).label.height = 0.9f;
+    walker = picture(w, "walker", -3);
+    w.at(walker).layer = 1;
+    w.at(walker).position.y = -1.2f;  // partly under the cells
+    piece = picture(w, "piece", 0);
+    w.at(piece).layer = 3;
+    w.at(piece).position.y = 2.5f;
+  }
+
+  // One frame of each; the surfaces must then hold the same pixels.
+  // Returns what the cached renderer's draw returned.
+  bool frame() {
+    now += 1.0 / 60;
+    const bool drew = cached.draw(w, now);
+    whole.invalidate();
+    whole.draw(w, now);
+    EXPECT_EQ(differing(pixelsOf(cachedOut.renderer, kSide), pixelsOf(wholeOut.renderer, kSide)), 0u)
+        << "cached and whole frames differ at " << now << " s";
+    return drew;
+  }
+
+  struct Fonts {  // open while the renderers are: they close theirs first
+    bool open = TTF_Init() == 0;
+    ~Fonts() {
+      if (open) TTF_Quit();
+    }
+  } ttf;
+  ScriptedRandom random;
+  RecordingLog log;
+  World w{random, log};
+  Surface cachedOut{kSide}, wholeOut{kSide};
+  engine::sdl::SceneRenderer cached{kWorld, kWorld}, whole{kWorld, kWorld};
+  ObjectId bg, panel, line, walker, piece;
+  std::vector<ObjectId> cells;
+  double now = 1;
+};
+
+// Over frames with a walker moving between still layers, the cached frames
+// are the whole frames' pixels, and once the bottom has been still a while
+// they draw the cache and the few objects above it (the walker, the panel
+// and its cells, the piece), not the background again. Each change below,
+// to a still object or to the scene, is drawn at once and right.
+TEST_F(CachedFrames, DrawTheSamePixelsAsWholeFramesThroughEveryKindOfChange) {
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"nothing", [] {}},
+      {"a cell moves", [&] { w.at(cells[0]).position.x += 0.25f; }},
+      {"a cell's label says another sum", [&] { w.at(cells[1]).label.text = "25k"; }},
+      {"a line of text says more", [&] { w.at(line).label.text = "Tổng 1.250k"; }},
+      {"a cell's label turns grey", [&] { w.at(cells[1]).label.color = 0x808080ff; }},
+      {"a cell shows another picture", [&] { w.at(cells[2]).picture = w.picture("other"); }},
+      {"a cell grows", [&] { w.at(cells[2]).scale = {1.2f, 1.2f, 1}; }},
+      {"a cell turns", [&] { w.at(cells[0]).rotationZ = 15; }},
+      {"the panel hides", [&] { w.at(panel).shown = false; }},
+      {"the panel shows again", [&] { w.at(panel).shown = true; }},
+      {"the piece goes below the walker", [&] { w.at(piece).layer = 0; }},
+      {"a new object", [&] { w.at(picture(w, "other", 3)).layer = 2; }},
+      {"the background goes", [&] { w.destroy(bg); }},
+  };
+  for (const auto& [what, change] : changes) {
+    SCOPED_TRACE(what);
+    change();
+    int fewest = 1 << 30;
+    for (int f = 0; f < 45; ++f) {
+      w.at(walker).position.x = -3 + 0.1f * float(f % 60);
+      EXPECT_TRUE(frame()) << "the walker moved, yet nothing was drawn";
+      fewest = std::min(fewest, cached.spritesDrawn());
+    }
+    // The cache, then what is above the walker, drawn at most.
+    EXPECT_LT(fewest, whole.spritesDrawn()) << "the still bottom was drawn again every frame";
+  }
+}
+
+// A frame with nothing changed draws nothing at all: the output keeps what
+// was there (here painted over, to see it untouched); any change draws.
+TEST_F(CachedFrames, AFrameWithNothingChangedDrawsNothing) {
+  for (int f = 0; f < 40; ++f) frame();
+  const uint32_t magenta = SDL_MapRGB(cachedOut.surface->format, 255, 0, 255);
+  SDL_FillRect(cachedOut.surface, nullptr, magenta);
+  for (int f = 0; f < 3; ++f) {
+    now += 1.0 / 60;
+    EXPECT_FALSE(cached.draw(w, now)) << "frame " << f << " drew with nothing changed";
+  }
+  const std::vector<uint32_t> after = pixelsOf(cachedOut.renderer, kSide);
+  EXPECT_EQ(std::count(after.begin(), after.end(), after[0]), std::ptrdiff_t(after.size()))
+      << "a frame with nothing changed drew on the output";
+  w.at(piece).position.x += 0.5f;
+  EXPECT_TRUE(frame()) << "the piece moved, yet nothing was drawn";
+  cached.invalidate();
+  SDL_FillRect(cachedOut.surface, nullptr, magenta);
+  EXPECT_TRUE(frame()) << "after invalidate() the frame was not drawn again";
+}
 
 // The first frame is on the way to the first picture on screen: it makes
 // what it shows (here in the prefetch) and nothing more; the hidden panel's pictures follow one

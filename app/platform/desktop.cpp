@@ -35,6 +35,9 @@ constexpr double kMaxStep = 0.25;  // seconds of world time a frame at most
 // Shortest frame without vsync, seconds: keeps a display that does not
 // wait for its refresh from spinning a core.
 constexpr double kMinUnsyncedFrame = 1.0 / 240.0;
+// A frame with nothing new to show is not presented, so vsync does not
+// pace it: it lasts at least this long, seconds (a display's refresh).
+constexpr double kMinUnpresentedFrame = 1.0 / 60.0;
 // Blocks from this many bytes on go back to the system when freed.
 [[maybe_unused]] constexpr int kLargeBlock = 128 * 1024;
 
@@ -68,6 +71,8 @@ int runWindow(const Options& options, engine::RandomSource& random, std::ostream
     if (options.benchFrames) continue;
     if (shell.minimised())
       SDL_WaitEventTimeout(nullptr, 50);
+    else if (!shell.presented() && spent < kMinUnpresentedFrame)
+      SDL_Delay(Uint32((kMinUnpresentedFrame - spent) * 1000));
     else if (!shell.synced() && spent < kMinUnsyncedFrame)
       SDL_Delay(Uint32((kMinUnsyncedFrame - spent) * 1000) + 1);
   }

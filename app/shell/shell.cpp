@@ -322,14 +322,16 @@ bool Shell::frame(double dt) {
   if (f.stop && !f.screenshot) return false;
   window_.setTextInput(game_->wantsText());  // a player's name or the player seed is being edited
   const double frequency = double(SDL_GetPerformanceFrequency());
-  scene_->draw(game_->world(), double(begin) / frequency);
+  // A screenshot reads the frame back, and a frame not drawn is not there to read.
+  if (f.screenshot || events_.exposed) scene_->invalidate();
+  presented_ = scene_->draw(game_->world(), double(begin) / frequency);
   placeTextBox();  // after the draw: the view is this frame's
   tellCalm();
   if (!scene_->failure().empty()) return fail(scene_->failure());
   if (f.screenshot)
     if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
       return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + excerpt(why) + ")", 1);
-  window_.present();
+  if (presented_) window_.present();
   if (startupMs_ < 0) startupMs_ = engine::sdl::processMilliseconds();
   if (f.stop) return false;
   if (bench_) recordBench(double(SDL_GetPerformanceCounter() - begin) / frequency);

@@ -54,6 +54,8 @@ class Shell {
   // Whether presenting waits for the display (a desktop loop sleeps when not).
   bool synced() const { return window_.synced(); }
   bool minimised() const { return window_.minimised(); }
+  // The last frame was drawn and presented; false when nothing had changed.
+  bool presented() const { return presented_; }
 
  private:
   bool fail(const std::string& line, int status = 2);
@@ -78,6 +80,7 @@ class Shell {
   ShellPlatform platform_;
   int status_ = 0;
   bool soundAfterFirstFrame_ = false;
+  bool presented_ = false;
   bool bench_ = false;
 
   FolderLock lock_;  // of the state folder; outlives the game, which journals its end

@@ -7,6 +7,7 @@
 const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
+const { execFileSync } = require('child_process');
 const { PHONE, serve, launch, phoneContext, firstFrameMs } = require('../../tools/web/browser.js');
 
 const root = path.join(__dirname, '../../build-web');
@@ -17,6 +18,14 @@ const SLIDE_MS = 500;  // the bowl's slide off the plate
 // against the bare page's.
 const GOAL_DOWNLOAD = 600e3;
 const GOAL_FIRST_FRAME = 1.5;
+// The page's CPU at rest on the table (decorations walking, no press) over
+// IDLE_MS, in cores: every process of the browser (renderer, GPU, browser)
+// counts. The goal is a third of what the game used when it drew every
+// frame whole.
+const IDLE_MS = 10000;
+// Measured on the build machine (median of 3 visits), the bare page then at 2.31.
+const IDLE_CORES_BEFORE = 4.33;
+const GOAL_IDLE_CORES = IDLE_CORES_BEFORE / 3;
 
 const unit = Math.min(PHONE.width / 10.8, PHONE.height / 19.2);
 const toCss = (x, y) => ({ x: PHONE.width / 2 + x * unit, y: PHONE.height / 2 - y * unit });
@@ -39,6 +48,35 @@ function download(dir, requests) {
     files[name] = gz;
   }
   return { raw, packed, files };
+}
+
+const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
+
+// CPU seconds (user and system) used so far by this process's descendants:
+// the browser and every process it started.
+function browserCpuSeconds() {
+  const parent = new Map(), ticks = new Map();
+  for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
+    let stat;
+    try { stat = fs.readFileSync(`/proc/${pid}/stat`, 'utf8'); } catch { continue; }  // gone meanwhile
+    const f = stat.slice(stat.lastIndexOf(')') + 2).split(' ');  // fields from the 3rd on
+    parent.set(Number(pid), Number(f[1]));
+    ticks.set(Number(pid), Number(f[11]) + Number(f[12]));
+  }
+  let sum = 0;
+  for (const [pid, t] of ticks) {
+    let p = pid;
+    while (p > 1 && p !== process.pid) p = parent.get(p) ?? 0;
+    if (p === process.pid && pid !== process.pid) sum += t;
+  }
+  return sum / ticksPerSecond;
+}
+
+// The browser's CPU over `ms` from now, in cores (CPU seconds per second).
+async function idleCores(page, ms) {
+  const t0 = process.hrtime.bigint(), c0 = browserCpuSeconds();
+  await page.waitForTimeout(ms);
+  return (browserCpuSeconds() - c0) / (Number(process.hrtime.bigint() - t0) / 1e9);
 }
 
 // Frames the page shows in `ms` from now, per second, from its own
@@ -73,17 +111,19 @@ async function visit(browser, dir, game) {
     // The game's service worker fetches the rest of the site for offline use.
     if (game) await page.evaluate(() => navigator.serviceWorker.ready);
     const fetched = download(dir, server.requests);
-    let fps;
+    let fps, idle;
     if (game) {
       await tap(page, [0, -0.6]);  // "Chơi"
       await page.waitForTimeout(1500);
+      idle = await idleCores(page, IDLE_MS);  // at rest on the table
       const measuring = framesPerSecond(page, SLIDE_MS);
       await tap(page, [0, 0.55]);  // open: the bowl slides off
       fps = await measuring;
     } else {
+      idle = await idleCores(page, IDLE_MS);
       fps = await framesPerSecond(page, SLIDE_MS);
     }
-    return { first, fps, ...fetched };
+    return { first, fps, idle, ...fetched };
   } finally {
     await context.close();
     await server.close();
@@ -96,6 +136,7 @@ async function measure(browser, dir, game) {
   return {
     first: median(all.map((r) => r.first)),
     fps: median(all.map((r) => r.fps)),
+    idle: median(all.map((r) => r.idle)),
     raw: all[0].raw,
     packed: all[0].packed,
     files: all[0].files,
@@ -135,6 +176,10 @@ async function main() {
     row('first frame after navigation', game.first, base.first, (v) => v.toFixed(0) + ' ms',
         { text: `<= ${GOAL_FIRST_FRAME}x`, holds: (g, ratio) => ratio <= GOAL_FIRST_FRAME });
     row('frames/s (game: bowl sliding)', game.fps, base.fps, (v) => v.toFixed(1));
+    row(`CPU cores, ${IDLE_MS / 1000} s at rest`, game.idle, base.idle, (v) => v.toFixed(2),
+        { text: `<= ${GOAL_IDLE_CORES.toFixed(2)}`, holds: (g) => g <= GOAL_IDLE_CORES });
+    console.log(`CPU at rest before (every frame drawn whole): ${IDLE_CORES_BEFORE.toFixed(2)} cores; ` +
+                'the goal is a third of it');
     console.log('first download by file, gzip -9: ' +
                 Object.entries(game.files).sort((a, b) => b[1] - a[1]).map(([n, b]) => `${n} ${kb(b)}`).join(', '));
     // Reported, not enforced: timings on a shared machine vary.

@@ -53,6 +53,7 @@ SceneRenderer::~SceneRenderer() {
   for (Picture& p : pictures_)
     for (Raster& r : p.rasters) SDL_DestroyTexture(r.texture);
   for (LabelTexture& l : labels_) SDL_DestroyTexture(l.texture);
+  dropCache();
   if (regular_) TTF_CloseFont(regular_);
   if (bold_) TTF_CloseFont(bold_);
 }
@@ -404,7 +405,7 @@ void SceneRenderer::drawPicture(const World& world, const Object& o, Point centr
   if (fillEdges_ && coversWorld(o) && (view_.left >= 0.5f || view_.top >= 0.5f)) {
     const float k = std::max(float(view_.pixelWidth) / w, float(view_.pixelHeight) / h);
     // Dimmed, so that the edges read as surroundings of the world.
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, region_);
     SDL_SetTextureColorMod(r->texture, kEdgeShade, kEdgeShade, kEdgeShade);
     blit(r->texture, centre, w * k, h * k, r->textureWidth, r->textureHeight, 0, 0);
     SDL_SetTextureColorMod(r->texture, 255, 255, 255);
@@ -432,30 +433,40 @@ void SceneRenderer::drawLabel(const Object& o, Point centre, float w, float h, d
   }
 }
 
-void SceneRenderer::draw(const World& world, double now) {
-  if (!renderer_) return;
+bool SceneRenderer::draw(const World& world, double now) {
+  if (!renderer_) return false;
   prepare(world, now);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, letterbox_[0], letterbox_[1], letterbox_[2], 255);
-  SDL_RenderClear(renderer_);
+  if (now - touchedAt_ >= 1.0) touchShown(world, now);
+  // A stretched picture is replaced once the size settles: draw whole until then.
+  const bool settling = now - viewChangedAt_ < kSettleSeconds;
+  if (drawnGeneration_ != viewGeneration_ || drawnRasterised_ != rasterised_ || settling || drawn_ == 0)
+    wholeDirty_ = true;
+  if (!noteChanges(world) && !wholeDirty_) return false;
+  drawnGeneration_ = viewGeneration_;
+  drawnRasterised_ = rasterised_;
   sprites_ = 0;
   quadArea_ = 0;
-  const float ppu = view_.pixelsPerUnit;
-  if (!(ppu > 0)) return;
-  const SDL_Rect clip{int(std::lround(view_.left)), int(std::lround(view_.top)),
-                      int(std::lround(view_.worldWidth * ppu)), int(std::lround(view_.worldHeight * ppu))};
-  SDL_RenderSetClipRect(renderer_, &clip);
-  for (uint32_t index : drawOrder_) {
-    const ObjectId id = seen_[index].id;
-    const Object* o = world.get(id);
-    if (!o || !world.isShown(id)) continue;
-    const Point centre = view_.toPixels(o->position);
-    const float w = o->width * std::fabs(o->scale.x) * ppu, h = o->height * std::fabs(o->scale.y) * ppu;
-    drawPicture(world, *o, centre, w, h, clip, now);
-    if (!o->label.text.empty()) drawLabel(*o, centre, w, h, now);
+  double dirtyArea = 0;
+  for (const Box& b : dirty_) dirtyArea += double(b.x1 - b.x0) * (b.y1 - b.y0);
+  if (dirtyArea > kMaxDirtyShare * view_.pixelWidth * view_.pixelHeight) wholeDirty_ = true;
+  SDL_Texture* kept = frameTexture();
+  if (kept && SDL_SetRenderTarget(renderer_, kept) != 0) kept = nullptr;
+  if (wholeDirty_ || !kept) {
+    drawObjects(world, nullptr, now);
+  } else {
+    for (const Box& b : dirty_) drawObjects(world, &b, now);
   }
-  quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
+  if (kept) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderCopy(renderer_, kept, nullptr, nullptr);
+  }
+  // Without a kept frame every frame is drawn whole.
+  wholeDirty_ = !kept;
+  dirty_.clear();
+  if (view_.pixelWidth > 0) quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
   ++drawn_;
+  return true;
 }
 
 }  // namespace engine::sdl

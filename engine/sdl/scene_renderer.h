@@ -85,13 +85,25 @@ class SceneRenderer {
   // Draws without presenting. `now` is a monotonic clock in seconds. A frame
   // with no picture to make for what it shows makes one for a hidden object,
   // except the first frame, which makes only what it shows.
-  void draw(const World& world, double now);
+  //
+  // Returns false, having drawn nothing, when nothing visible changed since
+  // the last draw (no object shown, hidden, moved, resized, turned, given
+  // another picture or label, no new order, view or picture): the output
+  // still holds that frame, and it need not be presented again. The frame
+  // is kept in a texture of the output's size; a frame where a few objects
+  // changed draws again only the rectangles they covered before and cover
+  // now (every object over them, in order, clipped to them), then copies
+  // that texture to the output: the same pixels as drawing all.
+  bool draw(const World& world, double now);
+  // The next draw draws the whole frame (the output was lost or is read back).
+  void invalidate();
 
   // The mapping of the last draw.
   const View& view() const { return view_; }
-  // Textured quads drawn by the last draw.
+  // Textured quads of objects drawn by the last draw (the kept frame's copy
+  // to the output not counted).
   int spritesDrawn() const { return sprites_; }
-  // Sum of the drawn quads' areas over the output's area, last draw.
+  // Sum of those quads' areas (before clipping) over the output's area, last draw.
   double quadArea() const { return quadArea_; }
   // Pictures rasterised so far (every size counts).
   int rasterised() const { return rasterised_; }
@@ -137,7 +149,43 @@ class SceneRenderer {
     int width, height;
   };
 
+  // A frame whose changed rectangles cover more than this share of the
+  // output is drawn whole.
+  static constexpr double kMaxDirtyShare = 0.5;
+
+  // What one object in draw order looked like when last drawn, and the
+  // output pixels it may touch then.
+  struct Look {
+    ObjectId id;
+    bool shown = false, hasImage = false, bold = false;
+    engine::Picture picture;
+    Vec3 position, scale;
+    float rotationZ = 0, width = 0, height = 0, labelHeight = 0, labelOffset = 0;
+    uint32_t color = 0;
+    std::string text;
+    bool operator==(const Look& o) const;
+  };
+  struct Box {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, [x0, x1) x [y0, y1); empty when x0 >= x1
+  };
   void prepare(const World& world, double now);
+  // Compares the world with the last draw: lastDrawn_ and bounds_ are
+  // brought up to date, and the boxes of what changed (before and now) are
+  // added to dirty_. False when nothing drawn differs.
+  bool noteChanges(const World& world);
+  Box boundsOf(const Look& look) const;
+  void addDirty(Box b);
+  // Draws every shown object in draw order onto the current target: over
+  // the whole output, or only inside `region` (then only those whose
+  // bounds meet it), the letterbox first.
+  void drawObjects(const World& world, const Box* region, double now);
+  // The texture the frames are kept in, at the output's size; null when
+  // the renderer cannot draw into one.
+  SDL_Texture* frameTexture();
+  void dropCache();
+  // Marks the textures of every shown object used, drawn this frame or not
+  // (still in the cache, or a frame not drawn), so that none is released.
+  void touchShown(const World& world, double now);
   void blit(SDL_Texture* t, Point centre, float w, float h, int tw, int th, float rotation, int flip);
   void drawPicture(const World& world, const Object& o, Point centre, float w, float h, const SDL_Rect& clip,
                    double now);
@@ -210,6 +258,19 @@ class SceneRenderer {
   std::vector<Wanted> prefetchWanted_;
   std::vector<RasterJob> prefetchJobs_;
   size_t prefetchOwn_ = 0;
+
+  // The frame as last drawn, by draw order position: each object's look
+  // and bounds; and the boxes to draw again.
+  std::vector<Look> lastDrawn_;
+  std::vector<Box> bounds_;
+  std::vector<Box> dirty_;
+  bool wholeDirty_ = true;
+  uint32_t drawnGeneration_ = 0;  // viewGeneration_ of the last draw
+  int drawnRasterised_ = 0;       // rasterised_ at the last draw
+  SDL_Texture* frame_ = nullptr;  // the last frame, the output's size
+  int frameWidth_ = 0, frameHeight_ = 0;
+  const SDL_Rect* region_ = nullptr;  // the clip outside the world while drawing a region
+  double touchedAt_ = -1e9;
 
   int sprites_ = 0;
   double quadArea_ = 0;

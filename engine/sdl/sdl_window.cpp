@@ -116,6 +116,11 @@ void SdlWindow::poll(Input& input) {
   for (SDL_Event e; SDL_PollEvent(&e);) {
     if (e.type == SDL_QUIT) {
       input.quit = true;
+    } else if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET ||
+               (e.type == SDL_WINDOWEVENT &&
+                (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN))) {
+      input.exposed = true;
     } else if (e.type == SDL_TEXTINPUT) {
       input.text += e.text.text;
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {

@@ -24,11 +24,13 @@ struct Input {
   std::vector<Press> presses;
   std::string text;   // UTF-8 typed while text input is on
   bool quit = false;  // the window was closed
+  bool exposed = false;  // the window's pixels, or the renderer's textures, must be drawn again
   void clear() {
     keys.clear();
     presses.clear();
     text.clear();
     quit = false;
+    exposed = false;
   }
 };
 
