@@ -2,7 +2,8 @@
 # The benchmarks (make bench): the engine's Google Benchmark programs when
 # they are built, then the window benchmark: the game against the bare SDL2
 # floor at 1080x1920 on a private Xvfb, with the default renderer and with
-# SDL's software renderer. Each pair runs RUNS times, interleaved; the
+# SDL's software renderer, the game's table and journal in a folder of each
+# run's own. Each pair runs RUNS times, interleaved; the
 # figures are medians. Prints each app/floor figure beside its goal, with
 # "ok" or "MISS": start-up <= 1.25x, frame time <= 1.25x, peak memory <=
 # floor + 30 MB (reported, not enforced: timings on a shared machine vary).
@@ -52,8 +53,11 @@ printf '%-9s %-6s %11s %10s %9s %8s %10s\n' renderer prog startup_ms frame_ms pe
 for driver in default software; do
   if [ "$driver" = software ]; then export SDL_RENDER_DRIVER=software; else unset SDL_RENDER_DRIVER; fi
   : >"$work/app" && : >"$work/floor"
-  for _ in $(seq "$runs"); do
-    a=$(measure "$app" --bench-frames "$frames" --scene GamePlay --size "$size")
+  for i in $(seq "$runs"); do
+    # A folder of its own for each run: the same fresh table every time,
+    # and no clash with the lock of a game the user has open.
+    mkdir "$work/state-$driver-$i"
+    a=$(measure "$app" --bench-frames "$frames" --scene GamePlay --size "$size" --state-dir "$work/state-$driver-$i")
     echo "$a" >>"$work/app"
     json=${a% *}
     measure "$floor" --frames "$frames" --size "$size" --sprites "$(field "$json" sprites)" \
