@@ -20,15 +20,22 @@
 namespace baucua::app {
 
 // What a builder may use besides the world: the table the bet board plays
-// on, where fair rounds and settlements go, the platform's options (and
-// the players' language in them).
+// on, where fair rounds and settlements go, the platform's options, and
+// the players' language, which every scene shares and the menu switches.
 struct SceneContext {
   std::shared_ptr<bets::KeptTable> table;  // never null
   FairEvents fair;
   std::function<void(const bets::Settlement&)> settled;
   SceneOptions options;
+  std::shared_ptr<const texts::Language*> current;  // never null, nor what it holds
 
-  const texts::Language& language() const { return *options.language; }
+  const texts::Language& language() const { return **current; }
+  // Makes `language` the one every scene built from now on shows, and
+  // tells the platform (options.languageChosen).
+  void choose(const texts::Language& language) const {
+    *current = &language;
+    if (options.languageChosen) options.languageChosen(language);
+  }
 };
 
 // The menu's button to a scene.

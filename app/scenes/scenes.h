@@ -35,8 +35,11 @@ struct SceneOptions {
   // shows: where it went, or what went wrong and what to do. None: the
   // check view has no save button.
   std::function<std::string(const std::string& tableCode)> saveJournal;
-  // The language of every text the players read; never null.
+  // The language of every text the players read at the start; never null.
   const texts::Language* language = &texts::kVietnamese;
+  // Told when the players switch the language in the menu, after every
+  // scene reads the new one: the platform keeps the choice.
+  std::function<void(const texts::Language&)> languageChosen;
 };
 
 // Registers every scene of the scene list and their clips. The

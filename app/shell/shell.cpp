@@ -12,6 +12,7 @@
 
 #include "app/game/assets.h"
 #include "app/platform/folder_lock.h"
+#include "app/script/language_choice.h"
 #include "app/script/excerpt.h"
 #include "app/scenes/fair_view.h"
 #include "app/scenes/scenes.h"
@@ -117,11 +118,27 @@ bool Shell::keepState(GameSetup& setup, bool timed) {
   const bool journalThere = !dir.empty() && options_.run.journal.empty();
   if (tableThere || journalThere)
     if (const std::string why = lockStateDir(dir, lock_, setup.warnings); !why.empty()) return fail(why);
+  chooseLanguage(setup, tableThere ? dir : std::string());
   setup.table = keptTable(timed, dir, *setup.scenes.language);
   setup.journal = !options_.run.journal.empty() ? options_.run.journal
                   : dir.empty()                 ? std::string(fair::kJournalFile)
                                                 : dir + "/" + fair::kJournalFile;
   return true;
+}
+
+// The language: --lang, else the one kept with the table, else the
+// system's preferred languages. A switch in the menu is kept there.
+void Shell::chooseLanguage(GameSetup& setup, const std::string& keptDir) {
+  std::vector<std::string> preferred;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language; ++l) preferred.emplace_back(l->language);
+    SDL_free(locales);
+  }
+  setup.scenes.language = &startLanguage(options_.run.language, keptLanguage(keptDir, setup.warnings), preferred);
+  setup.scenes.languageChosen = [this, keptDir](const texts::Language& language) {
+    if (const std::string why = keepLanguage(keptDir, language); !why.empty())
+      err_ << "baucua: warning: the language is not kept (" << why << ")\n";
+  };
 }
 
 // The table of --state-dir; without it, a person playing keeps theirs in

@@ -55,6 +55,7 @@ class Shell {
   bool checkOptions();
   std::string stateDir();
   bool keepState(GameSetup& setup, bool timed);
+  void chooseLanguage(GameSetup& setup, const std::string& keptDir);
   std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir, const texts::Language& language);
   bool openRenderer(const struct Assets& assets);
   void makeSounds();
