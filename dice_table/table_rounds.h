@@ -17,6 +17,9 @@ namespace baucua {
 struct FairEvents {
   std::function<void(std::string_view scene, std::string_view commitment)> chainStarted;
   std::function<void(const fair::Reveal&)> revealed;
+  // A round drawn under the closed bowl (told after any reveal the draw
+  // makes); it says nothing of the outcome.
+  std::function<void()> drawn;
 };
 
 class TableRounds {

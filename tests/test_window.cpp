@@ -161,7 +161,7 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
                  {"tablet", 768, 1024}};
   app::SceneOptions web;  // a page: no exit, a saver for the check view's button
   web.exitButton = false;
-  web.saveJournal = [](const std::string&) { return std::string("saved"); };
+  web.saveJournal = [](const std::string&, const texts::Language&) { return std::string("saved"); };
   auto openCheckView = [](GameWorld& g) {
     g.press("play");
     g.frames(40);
@@ -241,7 +241,7 @@ TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
 // a press at its centre finds (not the view, which closes on a press).
 TEST(Window, EveryControlOfTheCheckViewIsFoundAtItsOwnCentre) {
   app::SceneOptions options;
-  options.saveJournal = [](const std::string&) { return std::string("saved"); };
+  options.saveJournal = [](const std::string&, const texts::Language&) { return std::string("saved"); };
   for (const char* scene : {app::kScene2019, app::kSceneGamePlay}) {
     SCOPED_TRACE(scene);
     GameWorld g({}, {}, options);

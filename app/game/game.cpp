@@ -11,6 +11,7 @@
 #include "app/script/script_commands.h"
 #include "bet_board/round_json.h"
 #include "bet_panel/bet_panel_ctrl.h"
+#include "bet_panel/money_text.h"
 #include "engine/box2d/box2d_contacts.h"
 
 namespace baucua::app {
@@ -26,6 +27,27 @@ fair::JournalWriter openJournal(const GameSetup& s) {
   });
 }
 
+// "Mở bát: Bầu, Cua, Cá." in `l`, the animals by their long names.
+std::string saidOpen(const fair::Faces& faces, const texts::Language& l) {
+  std::string animals;
+  for (int face : faces) {
+    if (!animals.empty()) animals += texts::text(texts::Text::SayAnimalsBetween, l);
+    animals += texts::animalLongName(face, l);
+  }
+  return texts::format(texts::Text::SayOpened, {animals}, l);
+}
+
+// " Người chơi 1 +20; Người chơi 2 −10" after the open's line.
+std::string saidPayouts(const bets::Settlement& s, const texts::Language& l) {
+  std::string out;
+  for (const bets::PlayerResult& p : s.players) {
+    if (p.stakes.empty()) continue;
+    out += out.empty() ? " " : texts::text(texts::Text::SayPayoutsBetween, l);
+    out += texts::format(texts::Text::SayPayout, {p.name, signedText(p.delta)}, l);
+  }
+  return out;
+}
+
 }  // namespace
 
 Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
@@ -35,7 +57,12 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
       contacts_(engine::makeBox2dContacts()),
       world_(random, log),
       output_(std::move(output)),
-      errors_(std::move(errors)) {
+      errors_(std::move(errors)),
+      language_(setup_.scenes.language ? setup_.scenes.language : &texts::kVietnamese) {
+  setup_.scenes.languageChosen = [this, kept = std::move(setup_.scenes.languageChosen)](const texts::Language& l) {
+    language_ = &l;
+    if (kept) kept(l);
+  };
   world_.setContactHook(contacts_.get());
   world_.setErrorSink([this](std::string_view text) {
     if (setup_.stopOnFailure) {
@@ -52,11 +79,14 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
   // payouts once the board has settled it, in the same press; any other
   // round at once.
   events.revealed = [this](const fair::Reveal& r) {
+    if (!r.abandoned) said_ = saidOpen(r.faces, *language_);
     writePendingRound();
     if (r.abandoned || !betPanelOf(world_)) journal_.round(r);
     else pendingRound_ = r;
   };
+  events.drawn = [this] { said_ = texts::text(texts::Text::SayClosed, *language_); };
   auto settled = [this](const bets::Settlement& s) {
+    said_ += saidPayouts(s, *language_);
     if (!pendingRound_) return;
     journal_.round(*pendingRound_, {{"bets", bets::betsJson(s)}, {"payouts", bets::payoutsJson(s)}});
     pendingRound_.reset();
@@ -67,10 +97,17 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
 
 Game::~Game() { writePendingRound(); }
 
+void Game::announce() {
+  if (said_.empty()) return;
+  if (setup_.announce) setup_.announce(said_);
+  said_.clear();
+}
+
 bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack >= *setup_.endTime; }
 
 Frame Game::start() {
   world_.loadScene(setup_.scene);
+  announce();
   Frame f;
   if (!failure_.empty()) {
     f.stop = true;
@@ -146,6 +183,7 @@ Frame Game::step(double dt, const FrameInput& input) {
   queueInput(input);
   world_.step(dt);
   writePendingRound();  // before the frame shows the open
+  announce();
   if (!failure_.empty()) {
     f.stop = true;
     f.status = 1;

@@ -39,6 +39,10 @@ struct GameSetup {
   std::string journal;
   std::function<void(std::string_view)> warnings;
   SceneOptions scenes;  // what the platform's scenes leave out
+  // What a screen reader should say, in the players' language, once per
+  // frame that has news: each open (its animals, then each player's gain
+  // or loss on the board) and each close of the bowl. None: nothing said.
+  std::function<void(std::string_view)> announce;
 };
 
 // What the player did since the last frame.
@@ -87,6 +91,9 @@ class Game {
   // Whether the journal is being written.
   bool journalOn() const { return journal_.isOn(); }
 
+  // The language the players read now (the menu may switch it).
+  const texts::Language& language() const { return *language_; }
+
   engine::World& world() { return world_; }
   const engine::World& world() const { return world_; }
 
@@ -96,6 +103,7 @@ class Game {
   void queueKeys(const FrameInput& input);
   bool timeUp() const;
   void writePendingRound();
+  void announce();
 
   GameSetup setup_;
   fair::JournalWriter journal_;                    // outlives the world: a table's end is journaled
@@ -105,6 +113,8 @@ class Game {
   std::function<void(std::string_view)> errors_;
   std::string failure_;
   std::optional<fair::Reveal> pendingRound_;  // revealed on the bet board, waiting for its settlement
+  const texts::Language* language_;
+  std::string said_;  // what the frame has to announce
   size_t nextEvent_ = 0;
   double nextDump_ = 0;
 };

@@ -10,6 +10,7 @@
 #include <exception>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/platform/journal_copy.h"
@@ -36,7 +37,9 @@ constexpr double kMinUnsyncedFrame = 1.0 / 240.0;
 // with one line on `err`, for bad input, a missing or unreadable asset, or
 // no display; 1 for a failure while running.
 int runWindow(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
-  Shell shell(options, random, out, err, ShellPlatform{.saveJournal = saveJournalToDownloads});
+  ShellPlatform platform;
+  platform.saveJournal = saveJournalToDownloads;
+  Shell shell(options, random, out, err, std::move(platform));
   if (!shell.open()) return shell.status();
   const double frequency = double(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();

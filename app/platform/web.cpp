@@ -3,7 +3,9 @@
 // shell lives on the heap for the page's life (a page has no exit). The
 // game opens on the first frame after the saved files (the table) are
 // loaded; the pictures come from the packed folder the build's
-// BAUCUA_DEFAULT_ASSETS names.
+// BAUCUA_DEFAULT_ASSETS names. For screen readers the page has a live
+// region the game speaks into and a layer of buttons over the canvas, one
+// per shown control, whose presses come back here.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -11,6 +13,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/script/options.h"
 #include "app/shell/shell.h"
@@ -35,6 +42,31 @@ EM_JS(void, pageShown, (), {
   Module.firstFrame && Module.firstFrame();
 });
 
+// What a screen reader should say: the page's live region.
+EM_JS(void, pageSay, (const char* text), { Module.say && Module.say(UTF8ToString(text)); });
+
+// The shown controls (a JSON array of {control, words, left, top, width,
+// height} in canvas pixels) and the players' language, for the page's
+// layer of buttons over the canvas.
+EM_JS(void, pageControls, (const char* places, const char* language), {
+  Module.controls && Module.controls(JSON.parse(UTF8ToString(places)), UTF8ToString(language));
+});
+
+// The index of the next of the page's buttons pressed (into the latest
+// places told), or -1 when none is waiting.
+EM_JS(int, pagePressed, (), {
+  const q = Module.pressed;
+  return q && q.length ? q.shift() : -1;
+});
+
+void tellControls(const std::vector<ControlPlace>& places, std::string_view language) {
+  nlohmann::json all = nlohmann::json::array();
+  for (const ControlPlace& p : places)
+    all.push_back({{"control", p.control}, {"words", p.words}, {"left", p.left}, {"top", p.top},
+                   {"width", p.width}, {"height", p.height}});
+  pageControls(all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), std::string(language).c_str());
+}
+
 struct Page {
   Options options;
   std::unique_ptr<engine::RandomSource> random;
@@ -57,8 +89,13 @@ void stop(Page& p, const std::string& why) {
 bool open(Page& p) {
   p.options.run.stateDir = web::kSaveDir;
   p.random = engine::makeSystemRandom();
-  p.shell = std::make_unique<Shell>(p.options, *p.random, std::cout, std::cerr,
-                                    ShellPlatform{.canQuit = false, .fillEdges = true, .saveJournal = web::offerJournal});
+  ShellPlatform platform;
+  platform.canQuit = false;
+  platform.fillEdges = true;
+  platform.saveJournal = web::offerJournal;
+  platform.announce = [](std::string_view text) { pageSay(std::string(text).c_str()); };
+  platform.controlsChanged = tellControls;
+  p.shell = std::make_unique<Shell>(p.options, *p.random, std::cout, std::cerr, std::move(platform));
   if (p.shell->open()) return true;
   stop(p, "exit status " + std::to_string(p.shell->status()));
   return false;
@@ -77,6 +114,7 @@ void frame(void* arg) {
   if (p.last == 0) p.last = now;
   const double dt = std::clamp((now - p.last) / 1000.0, kMinStep, kMaxStep);
   p.last = now;
+  for (int i = pagePressed(); i >= 0; i = pagePressed()) p.shell->pressPlace(i);
   if (!p.shell->frame(dt)) return stop(p, "exit status " + std::to_string(p.shell->status()));
   if (!p.shown) {
     p.shown = true;

@@ -36,6 +36,12 @@ struct SceneContext {
     *current = &language;
     if (options.languageChosen) options.languageChosen(language);
   }
+  // The check view's save (options.saveJournal) in the language now; none
+  // without a save.
+  std::function<std::string(const std::string& tableCode)> saver() const {
+    if (!options.saveJournal) return {};
+    return [save = options.saveJournal, &l = language()](const std::string& code) { return save(code, l); };
+  }
 };
 
 // The menu's button to a scene.

@@ -86,7 +86,7 @@ void buildGame2019(World& w, const SceneContext& context) {
   addBetPanel(w, c, context.table, context.language());
   if (BetPanelCtrl* p = betPanelOf(w)) p->onSettled = context.settled;
   control::bindKeys(w, control::boardKeys());
-  addFairView(w, c, kUi, context.options.saveJournal, context.language());
+  addFairView(w, c, kUi, context.saver(), context.language());
   decorate2019(w, c, w.findByName("backBtn"));
 }
 

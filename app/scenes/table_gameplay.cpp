@@ -42,7 +42,7 @@ void buildGamePlay(World& w, const SceneContext& context) {
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -3.4f, 0}, 2.4f);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
-  addFairView(w, c, kUi, context.options.saveJournal, context.language());
+  addFairView(w, c, kUi, context.saver(), context.language());
   decorateGamePlay(w, c);
 }
 

@@ -14,6 +14,7 @@
 #include "app/platform/folder_lock.h"
 #include "app/script/language_choice.h"
 #include "app/script/excerpt.h"
+#include "app/scenes/control_spots.h"
 #include "app/scenes/fair_view.h"
 #include "app/scenes/scenes.h"
 #include "synth/sound_synth.h"
@@ -100,9 +101,11 @@ bool Shell::checkOptions() {
   if (!keepState(setup, timed || bench_)) return false;
   setup.scenes.exitButton = platform_.canQuit;
   if (platform_.saveJournal)
-    setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](const std::string& code) {
-      return save(journal, code);
+    setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](
+                                   const std::string& code, const texts::Language& language) {
+      return save(journal, code, language);
     };
+  setup.announce = platform_.announce;
   game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
                                  [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
   return true;
@@ -240,6 +243,8 @@ bool Shell::frame(double dt) {
   input_.keys.assign(events_.keys.begin(), events_.keys.end());
   input_.text = events_.text;
   for (const auto& p : events_.presses) pressAt(p.x, p.y);
+  input_.presses.insert(input_.presses.end(), placePresses_.begin(), placePresses_.end());
+  placePresses_.clear();
 
   const Frame f = game_->step(dt, input_);
   if (f.stop && f.status != 0) return fail(f.error, f.status);
@@ -248,6 +253,7 @@ bool Shell::frame(double dt) {
   const double frequency = double(SDL_GetPerformanceFrequency());
   scene_->draw(game_->world(), double(begin) / frequency);
   if (!scene_->failure().empty()) return fail(scene_->failure());
+  tellControls(double(begin) / frequency, !input_.presses.empty() || !input_.keys.empty());
   if (f.screenshot)
     if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
       return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + excerpt(why) + ")", 1);
@@ -257,6 +263,30 @@ bool Shell::frame(double dt) {
   if (f.stop) return false;
   if (bench_) recordBench(double(SDL_GetPerformanceCounter() - begin) / frequency);
   return !(bench_ && frameMs_.size() >= size_t(*options_.benchFrames));
+}
+
+void Shell::pressPlace(int index) {
+  if (index >= 0 && size_t(index) < places_.size()) placePresses_.push_back(places_[size_t(index)].control);
+}
+
+// The controls' places, told when they or the language changed: looked at
+// after every frame with a press or a key, and every kPlacesEvery seconds
+// (a scene that moves, a new size).
+void Shell::tellControls(double now, bool pressed) {
+  constexpr double kPlacesEvery = 0.25;
+  if (!platform_.controlsChanged || (!pressed && now - placesTold_ < kPlacesEvery)) return;
+  placesTold_ = now;
+  const engine::sdl::View& v = scene_->view();
+  std::vector<ControlPlace> places;
+  for (const ControlSpot& s : controlSpots(game_->world(), game_->language())) {
+    const engine::sdl::Point topLeft = v.toPixels(engine::Vec3{s.x - s.width / 2, s.y + s.height / 2, 0});
+    places.push_back({s.control, s.words, topLeft.x, topLeft.y, s.width * v.pixelsPerUnit, s.height * v.pixelsPerUnit});
+  }
+  const std::string_view language = game_->language().code;
+  if (places == places_ && language == placesLanguage_) return;
+  places_ = std::move(places);
+  placesLanguage_ = language;
+  platform_.controlsChanged(places_, language);
 }
 
 void Shell::recordBench(double frameSeconds) {

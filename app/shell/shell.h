@@ -45,6 +45,9 @@ class Shell {
   // when the run is over: status() is then the exit status.
   bool frame(double dt);
   int status() const { return status_; }
+  // Presses the control of place `index` of the latest controlsChanged
+  // (ShellPlatform) in the next frame; an index out of range is ignored.
+  void pressPlace(int index);
 
   // Whether presenting waits for the display (a desktop loop sleeps when not).
   bool synced() const { return window_.synced(); }
@@ -62,6 +65,7 @@ class Shell {
   void openSound();
   void pressAt(float px, float py);
   void recordBench(double frameSeconds);
+  void tellControls(double now, bool pressed);
 
   const Options& options_;
   engine::RandomSource& random_;
@@ -84,6 +88,10 @@ class Shell {
 
   engine::sdl::Input events_;
   FrameInput input_;
+  std::vector<std::string> placePresses_;  // from pressPlace, for the next frame
+  std::vector<ControlPlace> places_;       // as last told
+  std::string placesLanguage_;
+  double placesTold_ = -1;  // seconds of the clock draw() takes
   double startupMs_ = -1;
   std::vector<double> frameMs_;
 };

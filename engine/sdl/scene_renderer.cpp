@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "engine/excerpt.h"
+#include "engine/sdl/label_fit.h"
 #include "engine/sdl/quit_signal.h"
 #include "engine/sdl/raster_worker.h"
 
@@ -249,13 +250,7 @@ const SceneRenderer::LabelTexture* SceneRenderer::labelTexture(const Label& labe
   TTF_Font* font = label.bold ? bold_ : regular_;
   LabelTexture made{label.text, pixelHeight, maxWidth, label.bold, nullptr, 0, 0, now};
   if (font) {
-    int size = pixelHeight;
-    int w = 0, h = 0;
-    TTF_SetFontSize(font, size);
-    if (TTF_SizeUTF8(font, label.text.c_str(), &w, &h) == 0 && maxWidth > 0 && w > maxWidth) {
-      size = std::max(1, int(std::floor(double(size) * maxWidth / w)));
-      TTF_SetFontSize(font, size);
-    }
+    fitText(font, label.text, pixelHeight, maxWidth);  // leaves the font at the size drawn
     made.texture =
         toTexture(renderer_, TTF_RenderUTF8_Blended(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}));
     if (made.texture) SDL_QueryTexture(made.texture, nullptr, nullptr, &made.width, &made.height);
@@ -411,12 +406,12 @@ void SceneRenderer::drawPicture(const World& world, const Object& o, Point centr
 
 // The object's label, centred on it (shifted by its offset), fitted into
 // the object's drawn width of w pixels.
-void SceneRenderer::drawLabel(const Object& o, Point centre, float w, double now) {
+void SceneRenderer::drawLabel(const Object& o, Point centre, double now) {
   const float ppu = view_.pixelsPerUnit;
-  const int px = int(std::lround(o.label.height * std::fabs(o.scale.y) * ppu));
+  const int px = labelPixels(o, view_);
   if (px < 1) return;
   const float shift = o.label.offsetX * std::fabs(o.scale.x) * ppu;
-  const int maxWidth = std::max(1, int(std::lround(w - 2 * std::fabs(shift))));
+  const int maxWidth = labelRoom(o, view_);
   const Point at{centre.x + shift, centre.y};
   if (const LabelTexture* l = labelTexture(o.label, std::min(px, maxTexture_), maxWidth, now)) {
     const uint32_t c = o.label.color;
@@ -446,7 +441,7 @@ void SceneRenderer::draw(const World& world, double now) {
     const Point centre = view_.toPixels(o->position);
     const float w = o->width * std::fabs(o->scale.x) * ppu, h = o->height * std::fabs(o->scale.y) * ppu;
     drawPicture(world, *o, centre, w, h, clip, now);
-    if (!o->label.text.empty()) drawLabel(*o, centre, w, now);
+    if (!o->label.text.empty()) drawLabel(*o, centre, now);
   }
   quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
 }
