@@ -41,7 +41,9 @@ std::string saidOpen(const fair::Faces& faces, const texts::Language& l) {
 std::string saidPayouts(const bets::Settlement& s, const texts::Language& l) {
   std::string out;
   for (const bets::PlayerResult& p : s.players) {
-    if (p.stakes.empty()) continue;
+    bets::Chips staked = 0;
+    for (const bets::Stake& st : p.stakes) staked += st.amount;
+    if (staked == 0) continue;  // a player who bet nothing this round
     out += out.empty() ? " " : texts::text(texts::Text::SayPayoutsBetween, l);
     out += texts::format(texts::Text::SayPayout, {p.name, signedText(p.delta)}, l);
   }

@@ -47,6 +47,7 @@ std::string controlWords(const engine::World& w, engine::ObjectId id, const text
       const std::string total = labelOf(w, std::string("cellTotal") + kAnimals[size_t(a)].key);
       return texts::format(Text::ControlCell, {texts::animalLongName(a, l), total.empty() ? "0" : total}, l);
     }
+  if (c == "seedField") return labelOf(w, "seedFieldText");  // its words lie over it
   if (c.rfind("chip", 0) == 0 && !o->label.text.empty()) return texts::format(Text::ControlChip, {o->label.text}, l);
   if (!o->label.text.empty()) return o->label.text;
   return wordless(w, *o, l);
