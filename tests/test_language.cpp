@@ -121,7 +121,7 @@ TEST(Language, TheMenuButtonSwitchesEveryTextAndTellsThePlatform) {
   g.press("play");
   g.frames(2);
   EXPECT_EQ(g.obj("undoBtn").label.text, "Undo");
-  EXPECT_EQ(g.obj("tableCode").label.text.rfind("Table ", 0), 0u) << g.obj("tableCode").label.text;
+  EXPECT_NE(g.obj("tableCode").label.text.find(" · round "), std::string::npos) << g.obj("tableCode").label.text;
   g.load(app::kMenuScene);
   g.frames(1);
   EXPECT_EQ(g.obj("playBtn").label.text, "Play") << "the choice outlives the scene";

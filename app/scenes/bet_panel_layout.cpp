@@ -124,7 +124,7 @@ void addCells(World& w, BetPanelCtrl& p, ObjectId panel) {
   }
   p.view.cursor = piece(w, "cursor", w.at(p.view.cells[0].cell).position, kCellW, kCellH, kCursor, panel, "cursor_ring");
   // As wide as the panel allows: a refusal can be a longer line than the dealer's total.
-  p.view.dealer = words(w, "dealerLine", {0, rowY(w, panel, kDealerBelow), 0}, 9.4f, 0.32f, panel);
+  p.view.dealer = words(w, "dealerLine", {0, rowY(w, panel, kDealerBelow), 0}, 9.4f, 0.36f, panel);  // 12 CSS px on a 360 px phone
 }
 
 // Zero-size controls that only keys press: nothing on the screen hits them.

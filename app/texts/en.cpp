@@ -38,7 +38,7 @@ constinit const Language kEnglish = makeLanguage("en", {
     {Text::StakeShort, "{0} left, not enough to bet {1}."},
     {Text::StakeLocked, "The bowl is closed: open it, then bet."},
 
-    {Text::TableLine, "Table {0} · round {1}"},
+    {Text::TableLine, "{0} · round {1}"},
     {Text::CheckTitle, "Check the dice"},
     {Text::CommitmentTitle, "The table's commitment (made before any bet):"},
     {Text::RevealedRound, "Round {0} opened · the round's seed:"},
