@@ -205,7 +205,8 @@ TEST(Language, ABadSettingsFileWarnsOnceAndIsLeftUntilAChoice) {
 }
 
 // What a screen reader hears in each language: the close, then the open's
-// animals with each player's gain or loss on the board.
+// animals with each player's gain or loss on the board (a third player,
+// who bet nothing, is not named).
 TEST(Language, EachOpenAndCloseIsAnnouncedWithThePlayersResults) {
   const struct {
     const texts::Language* language;
@@ -226,7 +227,7 @@ TEST(Language, EachOpenAndCloseIsAnnouncedWithThePlayersResults) {
     app::GameSetup s;
     s.scene = app::kScene2019;
     s.script = app::parseScript(
-        "0.1 press play\n1.0 players 2\n1.1 bet 1 Bau 10\n1.2 bet 2 Ca 20\n1.3 press play\n2.5 press play\n");
+        "0.1 press play\n1.0 players 3\n1.1 bet 1 Bau 10\n1.2 bet 2 Ca 20\n1.3 press play\n2.5 press play\n");
     s.endTime = 3.5;
     s.scenes.language = c.language;
     s.announce = [&said](std::string_view t) { said.emplace_back(t); };
