@@ -124,15 +124,13 @@ const State kStates[] = {
 
 // Labels the layout of the board and the check view draws below 12 CSS px
 // at 360x640 in either language (their glyph height or their box is
-// smaller): the seat tiles, the cells' totals, the table line and the
-// check view's lines. Until those are laid out anew, each of them is held
+// smaller): the seat tiles, the table line and the check view's lines. Until those are laid out anew, each of them is held
 // to fitting its box and to being drawn in English no smaller than in
 // Vietnamese.
 bool knownSmall(const std::string& name) {
   static const char* const kPrefixes[] = {
-      "seatName", "seatBalance", "seatColour", "cellTotal", "cellMark", "tableCode",
-      "commitment", "revealed", "history", "animalCounts", "seedWhy", "seedFieldText",
-      "saveJournalLine", "checkClose"};
+      "seatName", "seatBalance", "seatColour", "tableCode", "commitment", "revealed",
+      "history", "animalCounts", "seedWhy", "saveJournalLine", "checkClose"};
   for (const char* p : kPrefixes)
     if (name.rfind(p, 0) == 0) return true;
   return false;

@@ -114,7 +114,7 @@ void addCells(World& w, BetPanelCtrl& p, ObjectId panel) {
     w.bind(c.cell, control::cellControl(a), [&p, a] { p.cellPressed(a); });
     piece(w, "cellAnimal" + key, {at.x - 0.78f, at.y + 0.02f, 0}, 1.45f, 1.45f, kWords, c.cell,
           (std::string("result_") + kAnimals[size_t(a)].stem).c_str());
-    c.total = words(w, "cellTotal" + key, {at.x + 0.72f, at.y - 0.52f, 0}, 1.4f, 0.32f, c.cell);
+    c.total = words(w, "cellTotal" + key, {at.x + 0.72f, at.y - 0.52f, 0}, 1.4f, 0.36f, c.cell);  // 12 CSS px on a 360 px phone
     for (int m = 0; m < bets::kMaxPlayers; ++m) {
       const Vec3 mark{at.x + 0.27f + float(m % 3) * 0.45f, at.y + 0.45f - float(m / 3) * 0.45f, 0};
       c.marks[size_t(m)] = piece(w, "cellMark" + key + std::to_string(m + 1), mark, 0.4f, 0.4f, kMarks, c.cell,
