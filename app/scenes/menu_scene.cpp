@@ -104,16 +104,18 @@ void buildMenu(World& w, const SceneContext& context) {
 
 namespace baucua::app {
 
-// Wide: the title over the buttons in the middle, the ornaments in the
-// corners; the wanderers stay home.
+// Wide: the title over the buttons in the middle, the language button on
+// the speaker's row to the right, the ornaments in the corners; the
+// wanderers stay home.
 const Landscape& menuLandscape() {
   static const Landscape l = [] {
     Landscape wide = wideViewBase();
-    const engine::Vec3 title{0, -1.7f, 0}, buttons{0, 1.5f, 0}, sound{0, 1.6f, 0};
+    const engine::Vec3 title{0, -1.7f, 0}, buttons{0, 1.5f, 0}, sound{0, 1.6f, 0}, language{4.6f, 3.6f, 0};
     wide.shifts = {{"title", title},           {"obstacleTitle", title},      {"playBtn", buttons},
                    {"obstaclePlayBtn", buttons}, {"fightBtn", buttons},       {"obstacleFightBtn", buttons},
                    {"soundBtn", sound},        {"obstacleSoundBtn", sound},   {"exitBtn", sound},
-                   {"obstacleExitBtn", sound}, {"lanternLeft", {-4.0f, -4.3f, 0}}, {"lanternRight", {4.0f, -4.3f, 0}},
+                   {"obstacleExitBtn", sound}, {"languageBtn", language}, {"obstacleLanguageBtn", language},
+                   {"lanternLeft", {-4.0f, -4.3f, 0}}, {"lanternRight", {4.0f, -4.3f, 0}},
                    {"blossomLeft", {-4.0f, 4.3f, 0}}, {"blossomRight", {4.0f, 4.3f, 0}}};
     freeze(wide, {"walkerCrab", "walkerFish", "walkerGa", "walkerCrab2"});
     return wide;

@@ -37,6 +37,7 @@ constinit const Language kEnglish = makeLanguage("en", {
     {Text::NameTaken, "Someone is already called «{0}»."},
     {Text::StakeShort, "{0} left, not enough to bet {1}."},
     {Text::StakeLocked, "The bowl is closed: open it, then bet."},
+    {Text::StakeOverLimit, "This bet could win past the chip limit."},
 
     {Text::TableLine, "{0} · round {1}"},
     {Text::CheckTitle, "Check the dice"},
