@@ -1,17 +1,19 @@
-// Every text fits its place on the smallest phone, in each language: each
-// label of each view a player meets, measured with the fonts the game
-// draws with, lies inside its object's box and is drawn at a glyph height
-// of at least 12 CSS pixels (a label wider than its box is drawn smaller,
-// and must not become smaller than that).
+// Every text fits its place on the smallest phone, upright and sideways, in
+// each language: each label of each view a player meets, measured with the
+// fonts the game draws with, lies inside its object's box and is drawn at a
+// glyph height of at least 12 CSS pixels (a label wider than its box is
+// drawn smaller, and must not become smaller than that).
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 
 #include "app/game/assets.h"
+#include "app/scenes/arrangement.h"
 #include "app/scenes/bet_panel_layout.h"
 #include "app/scenes/scene_registry.h"
 #include "bet_panel/bet_panel_ctrl.h"
@@ -124,14 +126,16 @@ const State kStates[] = {
 
 // Labels the layout of the board and the check view draws below 12 CSS px
 // at 360x640 in either language (their glyph height or their box is
-// smaller): the seat tiles, the table line and the check view's lines. Until those are laid out anew, each of them is held
-// to fitting its box and to being drawn in English no smaller than in
-// Vietnamese.
-bool knownSmall(const std::string& name) {
-  static const char* const kPrefixes[] = {
+// smaller): upright, the seat tiles, the table line and the check view's
+// lines; sideways, the seats' balances and names and the line a save
+// leaves. Until those are laid out anew, each of them is held to fitting
+// its box and to being drawn in English no smaller than in Vietnamese.
+bool knownSmall(const std::string& name, bool wide) {
+  static const char* const kUpright[] = {
       "seatName", "seatBalance", "seatColour", "tableCode", "commitment", "revealed",
       "history", "animalCounts", "seedWhy", "saveJournalLine", "checkClose"};
-  for (const char* p : kPrefixes)
+  static const char* const kSideways[] = {"seatName", "seatBalance", "saveJournalLine"};
+  for (const char* p : wide ? std::span<const char* const>(kSideways) : std::span<const char* const>(kUpright))
     if (name.rfind(p, 0) == 0) return true;
   return false;
 }
@@ -141,8 +145,9 @@ struct Drawn {
   int glyph = 0;
 };
 
-// The labels of one view in one language, each measured as drawn.
-std::map<std::string, Drawn> measureView(const Fonts& fonts, const State& st, const texts::Language& l, const View& v) {
+// The labels of one view in one language, each measured as drawn on a
+// phone of 360x640 CSS px held upright or sideways (`wide`).
+std::map<std::string, Drawn> measureView(const Fonts& fonts, const State& st, const texts::Language& l, bool wide) {
   app::SceneOptions options;
   options.language = &l;
   options.exitButton = !st.web;
@@ -158,6 +163,10 @@ std::map<std::string, Drawn> measureView(const Fonts& fonts, const State& st, co
     st.play(g);
     if (::testing::Test::HasFatalFailure()) return drawn;
   }
+  for (int i = 0; i < 120 && !app::arrangeScene(g.world, wide); ++i) g.frames(1);
+  const auto [worldWidth, worldHeight] = app::worldSize(g.world);
+  EXPECT_EQ(worldWidth > worldHeight, wide) << "not turned";
+  const View v = wide ? View::fit(640, 360, worldWidth, worldHeight) : View::fit(360, 640, worldWidth, worldHeight);
   g.world.forEachObject([&](engine::ObjectId id, const engine::Object& o) {
     if (o.label.text.empty() || !g.world.isShown(id)) return;
     SCOPED_TRACE(o.name + ": \"" + o.label.text + "\"");
@@ -168,7 +177,7 @@ std::map<std::string, Drawn> measureView(const Fonts& fonts, const State& st, co
     EXPECT_GT(f.fontPixels, 0) << "not measured";
     EXPECT_LE(f.width, f.maxWidth) << "wider than its box";
     EXPECT_LE(float(f.fontPixels), boxHeight + 0.5f) << "higher than its box of " << boxHeight << " px";
-    if (!knownSmall(o.name)) EXPECT_GE(f.fontPixels, kLeastGlyph) << "drawn at " << f.fontPixels << " px";
+    if (!knownSmall(o.name, wide)) EXPECT_GE(f.fontPixels, kLeastGlyph) << "drawn at " << f.fontPixels << " px";
     drawn[o.name] = {o.label.text, f.fontPixels};
   });
   return drawn;
@@ -178,21 +187,21 @@ TEST(TextFit, EveryTextOfEveryViewFitsItsBoxAt360x640InBothLanguages) {
   Fonts fonts;
   ASSERT_TRUE(fonts.regular && fonts.bold) << "the fonts " << app::kFontRegular << " and " << app::kFontBold
                                            << " (install fonts-dejavu-core): " << TTF_GetError();
-  const View v = View::fit(360, 640, app::kViewWidth, app::kViewHeight);
+  for (const bool wide : {false, true})
   for (const State& st : kStates) {
-    SCOPED_TRACE(st.name);
+    SCOPED_TRACE(std::string(st.name) + (wide ? ", sideways" : ", upright"));
     std::map<std::string, Drawn> vi, en;
     {
       SCOPED_TRACE("vi");
-      vi = measureView(fonts, st, texts::kVietnamese, v);
+      vi = measureView(fonts, st, texts::kVietnamese, wide);
     }
     {
       SCOPED_TRACE("en");
-      en = measureView(fonts, st, texts::kEnglish, v);
+      en = measureView(fonts, st, texts::kEnglish, wide);
     }
     EXPECT_FALSE(vi.empty());
     for (const auto& [name, e] : en) {
-      if (!knownSmall(name) || !vi.count(name)) continue;
+      if (!knownSmall(name, wide) || !vi.count(name)) continue;
       EXPECT_GE(e.glyph, vi[name].glyph) << name << ": \"" << e.text << "\" is drawn smaller than \"" << vi[name].text
                                          << "\"";
     }

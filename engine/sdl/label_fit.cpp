@@ -39,8 +39,13 @@ bool fitLine(TTF_Font* font, const std::string& text, int pixels, int maxWidth, 
   if (TTF_SizeUTF8(font, text.c_str(), &f.width, &f.height) != 0) return false;
   if (maxWidth > 0 && f.width > maxWidth) {
     f.fontPixels = std::max(1, int(std::floor(double(pixels) * maxWidth / f.width)));
-    TTF_SetFontSize(font, f.fontPixels);
-    if (TTF_SizeUTF8(font, text.c_str(), &f.width, &f.height) != 0) return false;
+    // Glyphs do not scale exactly: a pixel smaller while still too wide.
+    for (;;) {
+      TTF_SetFontSize(font, f.fontPixels);
+      if (TTF_SizeUTF8(font, text.c_str(), &f.width, &f.height) != 0) return false;
+      if (f.width <= maxWidth || f.fontPixels <= 1) break;
+      --f.fontPixels;
+    }
   }
   return true;
 }
