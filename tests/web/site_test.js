@@ -50,7 +50,6 @@ const PLATE = area(0, 4.65, 5.5, 5.5);
 const DICE = area(0, 4.5, 4.0, 3.4);
 const SOUND_ICON = area(4.3, 8.5, 1.4, 1.4);
 const ADD_PLAYER = [2.5, -2.95];       // "add a player" on the open bet board
-const CELL_BAU = [-3.3, -6.2];         // the Bau cell of the open bet board
 const SEATS = area(0, -1.4, 9.6, 1.45);
 // The check view (app/scenes/fair_view.cpp): its button, the save button and the line under it.
 const TABLE_CHECK = [2.7, 8.75];
