@@ -23,6 +23,7 @@ fair::Faces TableRounds::draw() {
   const fair::Draw d = table_.draw();
   if (d.abandoned) revealed(*d.abandoned);
   if (d.newChain && events_.chainStarted) events_.chainStarted(scene_, table_.commitment());
+  if (events_.drawn) events_.drawn();
   return d.faces;
 }
 

@@ -21,6 +21,9 @@ struct FairEvents {
   // The table ended (its scene was left or the game stopped), with the
   // round drawn and never opened, revealed as abandoned, if there was one.
   std::function<void(const fair::Reveal* unopened)> ended;
+  // A round drawn under the closed bowl (told after any reveal the draw
+  // makes); it says nothing of the outcome.
+  std::function<void()> drawn;
 };
 
 class TableRounds {

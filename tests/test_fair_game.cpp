@@ -152,7 +152,7 @@ TEST_P(FairScenes, TheSaveButtonIsThereWithASaverAndShowsItsLineUntilTheViewClos
   }
   std::vector<std::string> asked;
   app::SceneOptions options;
-  options.saveJournal = [&asked](const std::string& code) {
+  options.saveJournal = [&asked](const std::string& code, const texts::Language&) {
     asked.push_back(code);
     return "Đã lưu " + code + " lần " + std::to_string(asked.size());
   };

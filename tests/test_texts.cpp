@@ -25,7 +25,9 @@ std::set<int> placeholders(std::string_view t) {
   return found;
 }
 
-TEST(Texts, EveryKeyHasATextAndItsPlaceholdersRunFromZero) {
+// Each language has every key, with the same placeholders as Vietnamese:
+// a translation that dropped or added one would show a value wrongly.
+TEST(Texts, EveryKeyHasATextInEachLanguageAndTheSamePlaceholders) {
   for (size_t k = 0; k < texts::kTextCount; ++k) {
     const std::string_view t = texts::kVietnamese.texts[k];
     SCOPED_TRACE("key " + std::to_string(k) + ": " + std::string(t));
@@ -34,8 +36,15 @@ TEST(Texts, EveryKeyHasATextAndItsPlaceholdersRunFromZero) {
     if (!p.empty()) {
       EXPECT_EQ(*p.rbegin(), int(p.size()) - 1) << "a gap in the placeholders";
     }
+    const std::string_view en = texts::kEnglish.texts[k];
+    EXPECT_FALSE(en.empty()) << "no English text";
+    EXPECT_EQ(placeholders(en), p) << "English: " << en;
   }
   EXPECT_TRUE(texts::text(Text::Count).empty()) << "past the last key";
+  EXPECT_EQ(texts::findLanguage("en"), &texts::kEnglish);
+  EXPECT_EQ(texts::findLanguage("vi"), &texts::kVietnamese);
+  EXPECT_EQ(texts::findLanguage("EN"), nullptr);
+  EXPECT_EQ(texts::findLanguage(""), nullptr);
 }
 
 TEST(Texts, FormatPutsEachArgumentInItsPlaceAndKeepsWhatItCannotFill) {
@@ -69,6 +78,13 @@ TEST(Texts, TheBoardsNamesAnimalsAndLinesReadAsBefore) {
   for (int a = 0; a < 6; ++a) EXPECT_EQ(texts::animalName(a), animals[a]);
   EXPECT_EQ(texts::animalName(-1), "");
   EXPECT_EQ(texts::animalName(6), "");
+  // In English the animals keep their names, the English beside them where there is room.
+  const char* english[] = {"Bầu · Gourd", "Cua · Crab", "Tôm · Shrimp", "Cá · Fish", "Gà · Rooster", "Nai · Deer"};
+  for (int a = 0; a < 6; ++a) {
+    EXPECT_EQ(texts::animalName(a, texts::kEnglish), animals[a]);
+    EXPECT_EQ(texts::animalLongName(a, texts::kEnglish), english[a]);
+    EXPECT_EQ(texts::animalLongName(a), animals[a]);
+  }
 }
 
 // A language given to the scenes is the one the players read; a key it

@@ -177,7 +177,7 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
                  {"small phone sideways", 640, 360}, {"tablet sideways", 1024, 768}};
   app::SceneOptions web;  // a page: no exit, a saver for the check view's button
   web.exitButton = false;
-  web.saveJournal = [](const std::string&) { return std::string("saved"); };
+  web.saveJournal = [](const std::string&, const texts::Language&) { return std::string("saved"); };
   auto openCheckView = [](GameWorld& g) {
     g.press("play");
     g.frames(40);
@@ -299,7 +299,7 @@ TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
 // closes on a press).
 TEST(Window, EveryControlOfTheCheckViewIsFoundAtItsOwnCentre) {
   app::SceneOptions options;
-  options.saveJournal = [](const std::string&) { return std::string("saved"); };
+  options.saveJournal = [](const std::string&, const texts::Language&) { return std::string("saved"); };
   for (const char* scene : {app::kScene2019, app::kSceneGamePlay})
     for (const bool wide : {false, true}) {
       SCOPED_TRACE(std::string(scene) + (wide ? " sideways" : ""));
@@ -327,7 +327,7 @@ TEST(Window, EveryControlOfTheCheckViewIsFoundAtItsOwnCentre) {
 // keep apart (they may touch, not overlap).
 TEST(Window, SidewaysThePartsOfAViewKeepApart) {
   app::SceneOptions options;
-  options.saveJournal = [](const std::string&) { return std::string("saved"); };
+  options.saveJournal = [](const std::string&, const texts::Language&) { return std::string("saved"); };
   GameWorld g({}, {}, options);
   g.load(app::kScene2019);
   ASSERT_NO_FATAL_FAILURE(openBoardWithSixSeats(g));

@@ -13,6 +13,7 @@
 #include "app/script/script_commands.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "dice_table/turn_ctrl.h"
+#include "bet_panel/money_text.h"
 #include "engine/box2d/box2d_contacts.h"
 
 namespace baucua::app {
@@ -33,6 +34,29 @@ GameSetup withTable(GameSetup s) {
   return s;
 }
 
+// "Mở bát: Bầu, Cua, Cá." in `l`, the animals by their long names.
+std::string saidOpen(const fair::Faces& faces, const texts::Language& l) {
+  std::string animals;
+  for (int face : faces) {
+    if (!animals.empty()) animals += texts::text(texts::Text::SayAnimalsBetween, l);
+    animals += texts::animalLongName(face, l);
+  }
+  return texts::format(texts::Text::SayOpened, {animals}, l);
+}
+
+// " Người chơi 1 +20; Người chơi 2 −10" after the open's line.
+std::string saidPayouts(const bets::Settlement& s, const texts::Language& l) {
+  std::string out;
+  for (const bets::PlayerResult& p : s.players) {
+    bets::Chips staked = 0;
+    for (const bets::Stake& st : p.stakes) staked += st.amount;
+    if (staked == 0) continue;  // a player who bet nothing this round
+    out += out.empty() ? " " : texts::text(texts::Text::SayPayoutsBetween, l);
+    out += texts::format(texts::Text::SayPayout, {p.name, signedText(p.delta)}, l);
+  }
+  return out;
+}
+
 }  // namespace
 
 Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
@@ -43,7 +67,12 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
       contacts_(engine::makeBox2dContacts()),
       world_(random, log),
       output_(std::move(output)),
-      errors_(std::move(errors)) {
+      errors_(std::move(errors)),
+      language_(setup_.scenes.language ? setup_.scenes.language : &texts::kVietnamese) {
+  setup_.scenes.languageChosen = [this, kept = std::move(setup_.scenes.languageChosen)](const texts::Language& l) {
+    language_ = &l;
+    if (kept) kept(l);
+  };
   world_.setContactHook(contacts_.get());
   world_.setErrorSink([this](std::string_view text) {
     if (setup_.stopOnFailure) {
@@ -52,11 +81,31 @@ Game::Game(GameSetup setup, engine::RandomSource& random, engine::LogSink& log,
       errors_(text);
     }
   });
-  addScenes(world_, setup_.table, recorder_.events(), setup_.scenes);
+  addScenes(world_, setup_.table, announcing(recorder_.events()), setup_.scenes);
   if (setup_.dumpEvery) nextDump_ = *setup_.dumpEvery;
 }
 
 Game::~Game() = default;
+
+// The record's events, each open and each draw also told to announce():
+// the open's animals and, on the bet board, each player's gain or loss.
+RoundEvents Game::announcing(RoundEvents rounds) {
+  rounds.drawn = [this] { said_ = texts::text(texts::Text::SayClosed, *language_); };
+  rounds.opened = [this, opened = std::move(rounds.opened)](const RoundOpened& r) {
+    if (!r.reveal.abandoned) {
+      said_ = saidOpen(r.reveal.faces, *language_);
+      if (r.settlement) said_ += saidPayouts(*r.settlement, *language_);
+    }
+    if (opened) opened(r);
+  };
+  return rounds;
+}
+
+void Game::announce() {
+  if (said_.empty()) return;
+  if (setup_.announce) setup_.announce(said_);
+  said_.clear();
+}
 
 bool Game::timeUp() const { return setup_.endTime && world_.time() + kTimeSlack >= *setup_.endTime; }
 
@@ -69,6 +118,7 @@ void Game::setLandscape(bool landscape) {
 Frame Game::start() {
   world_.loadScene(setup_.scene);
   if (everWide_) arrangeScene(world_, landscape_);
+  announce();
   Frame f;
   if (!failure_.empty()) {
     f.stop = true;
@@ -183,6 +233,7 @@ Frame Game::step(double dt, const FrameInput& input) {
   world_.step(dt);
   if (setup_.scenes.stillDecorations) stillDecorations(world_);
   if (everWide_) arrangeScene(world_, landscape_);  // a scene just loaded, or a turn that waited for an animation
+  announce();
   if (!failure_.empty()) {
     f.stop = true;
     f.status = 1;

@@ -41,6 +41,10 @@ struct GameSetup {
   std::string journal;
   std::function<void(std::string_view)> warnings;
   SceneOptions scenes;  // what the platform's scenes leave out
+  // What a screen reader should say, in the players' language, once per
+  // frame that has news: each open (its animals, then each player's gain
+  // or loss on the board) and each close of the bowl. None: nothing said.
+  std::function<void(std::string_view)> announce;
 };
 
 // What the player did since the last frame.
@@ -119,6 +123,9 @@ class Game {
   // Whether the journal is being written.
   bool journalOn() const { return journal_.isOn(); }
 
+  // The language the players read now (the menu may switch it).
+  const texts::Language& language() const { return *language_; }
+
   engine::World& world() { return world_; }
   const engine::World& world() const { return world_; }
 
@@ -127,6 +134,8 @@ class Game {
   void queueInput(const FrameInput& input);
   void queueKeys(const FrameInput& input);
   bool timeUp() const;
+  RoundEvents announcing(RoundEvents rounds);
+  void announce();
 
   GameSetup setup_;
   fair::JournalWriter journal_;
@@ -138,6 +147,8 @@ class Game {
   std::function<void(std::string_view)> output_;
   std::function<void(std::string_view)> errors_;
   std::string failure_;
+  const texts::Language* language_;
+  std::string said_;  // what the frame has to announce
   size_t nextEvent_ = 0;
   bool landscape_ = false;
   bool everWide_ = false;  // upright-only runs (headless ones) never look for an arrangement

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/platform/journal_copy.h"
@@ -57,8 +58,10 @@ int runWindow(const Options& options, engine::RandomSource& random, std::ostream
   mallopt(M_MMAP_THRESHOLD, kLargeBlock);
   mallopt(M_ARENA_MAX, 2);
 #endif
-  Shell shell(options, random, out, err,
-              ShellPlatform{.saveJournal = saveJournalToDownloads, .scanner = unavailableScanner()});
+  ShellPlatform platform;
+  platform.saveJournal = saveJournalToDownloads;
+  platform.scanner = unavailableScanner();
+  Shell shell(options, random, out, err, std::move(platform));
   if (!shell.open()) return shell.status();
   const double frequency = double(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();

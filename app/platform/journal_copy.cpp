@@ -89,35 +89,37 @@ std::string downloadFolder(const char* xdgDownloadDir, const char* home) {
   return isFolder(downloads) ? downloads : home;
 }
 
-JournalBytes readJournal(const std::string& journal) {
+JournalBytes readJournal(const std::string& journal, const texts::Language& l) {
   const std::vector<fs::path> files = journal.empty() ? std::vector<fs::path>{} : fair::journalFiles(journal);
   JournalBytes r;
   for (const fs::path& file : files) {
     std::string bytes, why;
     if (!engine::readRegularFile(file, kMaxJournalBytes - r.bytes.size(), bytes, why))
-      return {"", texts::format(Text::SaveUnreadable, {shownPath(file), why})};
+      return {"", texts::format(Text::SaveUnreadable, {shownPath(file), why}, l)};
     r.bytes += bytes;
   }
-  if (r.bytes.empty()) return {"", std::string(texts::text(Text::SaveNoJournal))};
+  if (r.bytes.empty()) return {"", std::string(texts::text(Text::SaveNoJournal, l))};
   return r;
 }
 
-JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode) {
+JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode,
+                            const texts::Language& l) {
   if (!isFolder(toDir))
-    return {"", toDir.empty() ? std::string(texts::text(Text::SaveNoFolder))
-                              : texts::format(Text::SaveNoFolderNamed, {excerpt(toDir, 100)})};
-  const JournalBytes j = readJournal(journal);
+    return {"", toDir.empty() ? std::string(texts::text(Text::SaveNoFolder, l))
+                              : texts::format(Text::SaveNoFolderNamed, {excerpt(toDir, 100)}, l)};
+  const JournalBytes j = readJournal(journal, l);
   if (!j.error.empty()) return {"", j.error};
   const fs::path to = freeName(toDir, savedJournalName(tableCode), j.bytes);
-  const std::string why = to.empty() ? std::string(texts::text(Text::SaveTooManyCopies)) : writeFile(to, j.bytes);
-  if (!why.empty()) return {"", texts::format(Text::SaveFailed, {excerpt(toDir, 100), why})};
-  return {to.string(), texts::format(Text::Saved, {excerpt(to.string(), 120)})};
+  const std::string why = to.empty() ? std::string(texts::text(Text::SaveTooManyCopies, l)) : writeFile(to, j.bytes);
+  if (!why.empty()) return {"", texts::format(Text::SaveFailed, {excerpt(toDir, 100), why}, l)};
+  return {to.string(), texts::format(Text::Saved, {excerpt(to.string(), 120)}, l)};
 }
 
-std::string saveJournalToDownloads(const std::string& journal, const std::string& tableCode) {
+std::string saveJournalToDownloads(const std::string& journal, const std::string& tableCode,
+                                   const texts::Language& l) {
   const std::string dir = downloadFolder(std::getenv("XDG_DOWNLOAD_DIR"), std::getenv("HOME"));
-  if (dir.empty()) return std::string(texts::text(Text::SaveNoDownloads));
-  return saveJournalCopy(journal, dir, tableCode).line;
+  if (dir.empty()) return std::string(texts::text(Text::SaveNoDownloads, l));
+  return saveJournalCopy(journal, dir, tableCode, l).line;
 }
 
 }  // namespace baucua::app

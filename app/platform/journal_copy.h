@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/texts/texts.h"
+
 namespace baucua::app {
 
 // The file name a saved journal takes: "baucua-C847-A0EC.jsonl" for the
@@ -27,7 +29,7 @@ struct JournalBytes {
 // (fair::journalFiles: the rotated ones, oldest first, then the current
 // one) one after the other. Missing or empty files say nothing has been
 // journaled yet; a file that cannot be read, that it cannot be saved.
-JournalBytes readJournal(const std::string& journal);
+JournalBytes readJournal(const std::string& journal, const texts::Language& language = texts::kVietnamese);
 
 // A saved copy: its path ("" when nothing was written) and the line to
 // show the player, where it went or what went wrong and what to do.
@@ -42,10 +44,12 @@ struct JournalCopy {
 // grown: a rotation moves bytes, it does not change them); any other file
 // keeps its name and the copy takes the first free "-2", "-3"... name. A
 // copy cut short is removed.
-JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode);
+JournalCopy saveJournalCopy(const std::string& journal, const std::string& toDir, const std::string& tableCode,
+                            const texts::Language& language = texts::kVietnamese);
 
 // The desktop's save: saveJournalCopy into downloadFolder() of the
 // environment's XDG_DOWNLOAD_DIR and HOME; returns the player's line.
-std::string saveJournalToDownloads(const std::string& journal, const std::string& tableCode);
+std::string saveJournalToDownloads(const std::string& journal, const std::string& tableCode,
+                                   const texts::Language& language = texts::kVietnamese);
 
 }  // namespace baucua::app

@@ -22,7 +22,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/texts/texts.h"
 
 namespace baucua::app {
 
@@ -74,6 +77,15 @@ struct TextBoxAnswer {
   std::string text;  // UTF-8, when kept
 };
 
+// A shown control where the output draws it, for a layer of buttons that
+// a screen reader reads over the picture.
+struct ControlPlace {
+  std::string control;  // what a press of it presses
+  std::string words;    // what a screen reader reads, in the players' language
+  float left = 0, top = 0, width = 0, height = 0;  // output pixels, y down
+  friend bool operator==(const ControlPlace&, const ControlPlace&) = default;
+};
+
 struct ShellPlatform {
   // False in a web page, which cannot end itself: the menu has no exit button.
   bool canQuit = true;
@@ -86,7 +98,15 @@ struct ShellPlatform {
   // Saves the journal file at `journal` where the player can take it, as
   // the file of the table with code `tableCode`; returns the line the check
   // view shows. None: the check view has no save button.
-  std::function<std::string(const std::string& journal, const std::string& tableCode)> saveJournal;
+  std::function<std::string(const std::string& journal, const std::string& tableCode,
+                            const texts::Language& language)>
+      saveJournal;
+  // Told what a screen reader should say (Game's announce). None: nothing.
+  std::function<void(std::string_view)> announce;
+  // Told the shown controls, lowest first (a later one lies over an
+  // earlier one), and the players' language ("vi"), whenever either
+  // changed. None: nobody asks.
+  std::function<void(const std::vector<ControlPlace>& places, std::string_view language)> controlsChanged;
   // The camera, for the watch view: the web page's (app/platform/web_scan.h);
   // the desktop's says it has none (unavailableScanner()).
   Scanner scanner;

@@ -3,7 +3,9 @@
 // shell lives on the heap for the page's life (a page has no exit). The
 // game opens on the first frame after the saved files (the table) are
 // loaded; the pictures come from the packed folder the build's
-// BAUCUA_DEFAULT_ASSETS names.
+// BAUCUA_DEFAULT_ASSETS names. For screen readers the page has a live
+// region the game speaks into and a layer of buttons over the canvas, one
+// per shown control, whose presses come back here.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -14,6 +16,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/script/options.h"
 #include "app/shell/shell.h"
@@ -85,6 +92,31 @@ std::optional<TextBoxAnswer> takeTextBox() {
   return TextBoxAnswer{a == 1, a == 1 ? text : std::string()};
 }
 
+// What a screen reader should say: the page's live region.
+EM_JS(void, pageSay, (const char* text), { Module.say && Module.say(UTF8ToString(text)); });
+
+// The shown controls (a JSON array of {control, words, left, top, width,
+// height} in canvas pixels) and the players' language, for the page's
+// layer of buttons over the canvas.
+EM_JS(void, pageControls, (const char* places, const char* language), {
+  Module.controls && Module.controls(JSON.parse(UTF8ToString(places)), UTF8ToString(language));
+});
+
+// The index of the next of the page's buttons pressed (into the latest
+// places told), or -1 when none is waiting.
+EM_JS(int, pagePressed, (), {
+  const q = Module.pressed;
+  return q && q.length ? q.shift() : -1;
+});
+
+void tellControls(const std::vector<ControlPlace>& places, std::string_view language) {
+  nlohmann::json all = nlohmann::json::array();
+  for (const ControlPlace& p : places)
+    all.push_back({{"control", p.control}, {"words", p.words}, {"left", p.left}, {"top", p.top},
+                   {"width", p.width}, {"height", p.height}});
+  pageControls(all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), std::string(language).c_str());
+}
+
 ShellPlatform pagePlatform() {
   ShellPlatform p;
   p.canQuit = false;
@@ -98,6 +130,8 @@ ShellPlatform pagePlatform() {
   p.takeShake = [] { return pageTakeShake() != 0; };
   p.calmChanged = [](bool calm) { pageCalm(calm ? 1 : 0); };
   p.scanner = web::pageScanner();
+  p.announce = [](std::string_view text) { pageSay(std::string(text).c_str()); };
+  p.controlsChanged = tellControls;
   return p;
 }
 
@@ -142,6 +176,7 @@ void frame(void* arg) {
   if (p.last == 0) p.last = now;
   const double dt = std::clamp((now - p.last) / 1000.0, kMinStep, kMaxStep);
   p.last = now;
+  for (int i = pagePressed(); i >= 0; i = pagePressed()) p.shell->pressPlace(i);
   if (!p.shell->frame(dt)) return stop(p, "exit status " + std::to_string(p.shell->status()));
   if (!p.shown) {
     p.shown = true;

@@ -45,14 +45,14 @@ EM_JS(int, jsOfferFile, (const char* name, const char* bytes, int size), {
 
 }  // namespace
 
-std::string offerJournal(const std::string& journal, const std::string& tableCode) {
-  const JournalBytes j = readJournal(journal);
+std::string offerJournal(const std::string& journal, const std::string& tableCode, const texts::Language& l) {
+  const JournalBytes j = readJournal(journal, l);
   if (!j.error.empty()) return j.error;
   const std::string name = savedJournalName(tableCode);
   switch (jsOfferFile(name.c_str(), j.bytes.data(), int(j.bytes.size()))) {
-    case 1: return texts::format(texts::Text::ShareOffered, {name});
-    case 0: return texts::format(texts::Text::Downloaded, {name});
-    default: return std::string(texts::text(texts::Text::DownloadRefused));
+    case 1: return texts::format(texts::Text::ShareOffered, {name}, l);
+    case 0: return texts::format(texts::Text::Downloaded, {name}, l);
+    default: return std::string(texts::text(texts::Text::DownloadRefused, l));
   }
 }
 

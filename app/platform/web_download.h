@@ -5,11 +5,14 @@
 
 #include <string>
 
+#include "app/texts/texts.h"
+
 namespace baucua::app::web {
 
 // Offers the journal file at `journal` (in the page's file system) as
-// savedJournalName(tableCode); returns the line the check view shows. Runs
-// inside the frame of the tap, which lets the page start a download.
-std::string offerJournal(const std::string& journal, const std::string& tableCode);
+// savedJournalName(tableCode); returns the line the check view shows, in
+// `language`. Runs inside the frame of the tap, which lets the page start
+// a download.
+std::string offerJournal(const std::string& journal, const std::string& tableCode, const texts::Language& language);
 
 }  // namespace baucua::app::web

@@ -120,7 +120,7 @@ void addCells(World& w, BetPanelCtrl& p, ObjectId panel) {
     w.bind(c.cell, control::cellControl(a), [&p, a] { p.cellPressed(a); });
     piece(w, "cellAnimal" + key, {at.x - 0.78f, at.y + 0.02f, 0}, 1.45f, 1.45f, kWords, c.cell,
           (std::string("result_") + kAnimals[size_t(a)].stem).c_str());
-    c.total = words(w, "cellTotal" + key, {at.x + 0.72f, at.y - 0.52f, 0}, 1.4f, 0.32f, c.cell);
+    c.total = words(w, "cellTotal" + key, {at.x + 0.72f, at.y - 0.52f, 0}, 1.4f, 0.36f, c.cell);  // 12 CSS px on a 360 px phone
     for (int m = 0; m < bets::kMaxPlayers; ++m) {
       const Vec3 mark{at.x + 0.27f + float(m % 3) * 0.45f, at.y + 0.45f - float(m / 3) * 0.45f, 0};
       c.marks[size_t(m)] = piece(w, "cellMark" + key + std::to_string(m + 1), mark, 0.4f, 0.4f, kMarks, c.cell,
@@ -130,7 +130,7 @@ void addCells(World& w, BetPanelCtrl& p, ObjectId panel) {
   }
   p.view.cursor = piece(w, "cursor", w.at(p.view.cells[0].cell).position, kCellW, kCellH, kCursor, panel, "cursor_ring");
   // As wide as the panel allows: a refusal can be a longer line than the dealer's total.
-  p.view.dealer = words(w, "dealerLine", {0, rowY(w, panel, kDealerBelow), 0}, 9.4f, 0.32f, panel);
+  p.view.dealer = words(w, "dealerLine", {0, rowY(w, panel, kDealerBelow), 0}, 9.4f, 0.36f, panel);  // 12 CSS px on a 360 px phone
 }
 
 // Zero-size controls that only keys press: nothing on the screen hits them.
@@ -173,6 +173,7 @@ auto* firstBetPanel(W& w) {
 void tieToRounds(World& w, Game2019Ctrl& c, BetPanelCtrl& p, std::shared_ptr<bets::KeptTable> table,
                  const RoundEvents& rounds) {
   c.fairEvents.chainStarted = rounds.chainStarted;
+  c.fairEvents.drawn = rounds.drawn;
   c.room.joined = rounds.joined;
   c.room.left = rounds.left;
   c.fairEvents.revealed = [&w, &c, &p, opened = rounds.opened](const fair::Reveal& r) {

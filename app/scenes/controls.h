@@ -16,6 +16,7 @@ inline constexpr const char* kSound = "sound";  // the sound pause
 inline constexpr const char* kBack = "back";    // tables: to the menu
 inline constexpr const char* kFight = "fight";  // menu: to "GamePlay"
 inline constexpr const char* kExit = "exit";    // menu: quit
+inline constexpr const char* kLanguage = "language";  // menu: switches between Vietnamese and English
 inline constexpr const char* kCheck = "check";  // tables: opens and closes the check view of the fair rounds
 inline constexpr const char* kSaveJournal = "saveJournal";  // the check view: saves the journal as a file to share
 

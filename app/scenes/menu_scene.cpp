@@ -1,5 +1,6 @@
 // The menu: the title, a button to each table of the scene list, the
-// speaker and, where the program can end itself, the exit button.
+// speaker, where the program can end itself the exit button, and the
+// button that switches the language.
 #include <string>
 #include <vector>
 
@@ -48,6 +49,27 @@ void addTableButtons(World& w, MenuCtrl& m, const texts::Language& language, std
   }
 }
 
+// The button under the speaker that switches to the other language: it
+// names that language in its own words ("English", "Tiếng Việt"), and a
+// press re-labels the menu at once.
+ObjectId addLanguageButton(World& w, const SceneContext& context, std::vector<ObjectId> relabelled) {
+  const ObjectId id = addImage(w, "languageBtn", "btn_pill", {0, -6.9f, 0}, 4.0f, 1.5f, kUi);
+  auto labelAll = [&w, context, relabelled, id] {
+    const texts::Language& l = context.language();
+    w.at(id).label = {std::string(texts::text(texts::Text::MenuLanguage, l)), 0.5f, 0xfff3d6ff, true};
+    w.at(relabelled[0]).label.text = texts::text(texts::Text::GameTitle, l);
+    size_t i = 1;
+    for (const SceneEntry& s : sceneList())
+      if (s.menu.control && i < relabelled.size()) w.at(relabelled[i++]).label.text = texts::text(s.menu.words, l);
+  };
+  labelAll();
+  w.bind(id, control::kLanguage, [context, labelAll] {
+    context.choose(texts::otherLanguage(context.language()));
+    labelAll();
+  });
+  return id;
+}
+
 }  // namespace
 
 void buildMenu(World& w, const SceneContext& context) {
@@ -63,6 +85,7 @@ void buildMenu(World& w, const SceneContext& context) {
   m.soundOnSpr = w.picture("menu_sound_on");
   m.soundOffSpr = w.picture("menu_sound_off");
   addTableButtons(w, m, context.language(), guarded);
+  const std::vector<ObjectId> worded = guarded;  // the title, then the buttons to the tables
 
   m.soundBtn = button(w, "soundBtn", "menu_sound_on", {options.exitButton ? -1.4f : 0.0f, -4.9f, 0}, 1.6f);
   w.bind(m.soundBtn, control::kSound, [&m] { m.volClick(); });
@@ -73,6 +96,7 @@ void buildMenu(World& w, const SceneContext& context) {
     w.bind(exit, control::kExit, [&m] { m.exitClick(); });
     guarded.push_back(exit);
   }
+  guarded.push_back(addLanguageButton(w, context, worded));
   decorateMenu(w, guarded);
 }
 
@@ -80,16 +104,18 @@ void buildMenu(World& w, const SceneContext& context) {
 
 namespace baucua::app {
 
-// Wide: the title over the buttons in the middle, the ornaments in the
-// corners; the wanderers stay home.
+// Wide: the title over the buttons in the middle, the language button on
+// the speaker's row to the right, the ornaments in the corners; the
+// wanderers stay home.
 const Landscape& menuLandscape() {
   static const Landscape l = [] {
     Landscape wide = wideViewBase();
-    const engine::Vec3 title{0, -1.7f, 0}, buttons{0, 1.5f, 0}, sound{0, 1.6f, 0};
+    const engine::Vec3 title{0, -1.7f, 0}, buttons{0, 1.5f, 0}, sound{0, 1.6f, 0}, language{4.6f, 3.6f, 0};
     wide.shifts = {{"title", title},           {"obstacleTitle", title},      {"playBtn", buttons},
                    {"obstaclePlayBtn", buttons}, {"fightBtn", buttons},       {"obstacleFightBtn", buttons},
                    {"soundBtn", sound},        {"obstacleSoundBtn", sound},   {"exitBtn", sound},
-                   {"obstacleExitBtn", sound}, {"lanternLeft", {-4.0f, -4.3f, 0}}, {"lanternRight", {4.0f, -4.3f, 0}},
+                   {"obstacleExitBtn", sound}, {"languageBtn", language}, {"obstacleLanguageBtn", language},
+                   {"lanternLeft", {-4.0f, -4.3f, 0}}, {"lanternRight", {4.0f, -4.3f, 0}},
                    {"blossomLeft", {-4.0f, 4.3f, 0}}, {"blossomRight", {4.0f, 4.3f, 0}}};
     freeze(wide, {"walkerCrab", "walkerFish", "walkerGa", "walkerCrab2"});
     return wide;

@@ -37,6 +37,9 @@ struct TableEnded {
 
 struct RoundEvents {
   std::function<void(std::string_view scene, std::string_view commitment)> chainStarted;
+  // A round drawn under the closed bowl (told after any reveal the draw
+  // makes); it says nothing of the outcome.
+  std::function<void()> drawn;
   std::function<void(const RoundOpened&)> opened;
   std::function<void(const TableEnded&)> ended;
   // A room's guest joined with the chain of this commitment, or left.

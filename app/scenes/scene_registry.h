@@ -21,14 +21,27 @@
 namespace baucua::app {
 
 // What a builder may use besides the world: the table the bet board plays
-// on, where each table's rounds go (the record), the platform's options
-// (and the players' language in them).
+// on, where each table's rounds go (the record), the platform's options,
+// and the players' language, which every scene shares and the menu switches.
 struct SceneContext {
   std::shared_ptr<bets::KeptTable> table;  // never null
   RoundEvents rounds;
   SceneOptions options;
+  std::shared_ptr<const texts::Language*> current;  // never null, nor what it holds
 
-  const texts::Language& language() const { return *options.language; }
+  const texts::Language& language() const { return **current; }
+  // Makes `language` the one every scene built from now on shows, and
+  // tells the platform (options.languageChosen).
+  void choose(const texts::Language& language) const {
+    *current = &language;
+    if (options.languageChosen) options.languageChosen(language);
+  }
+  // The check view's save (options.saveJournal) in the language now; none
+  // without a save.
+  std::function<std::string(const std::string& tableCode)> saver() const {
+    if (!options.saveJournal) return {};
+    return [save = options.saveJournal, &l = language()](const std::string& code) { return save(code, l); };
+  }
 };
 
 // The menu's button to a scene.

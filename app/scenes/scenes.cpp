@@ -68,7 +68,8 @@ void addScenes(engine::World& world, std::shared_ptr<bets::KeptTable> table, Rou
   SceneOptions chosen = options;
   if (!chosen.language) chosen.language = &texts::kVietnamese;
   if (!table) table = std::make_shared<bets::KeptTable>(texts::seatNames(*chosen.language));
-  const SceneContext context{std::move(table), std::move(rounds), std::move(chosen)};
+  auto current = std::make_shared<const texts::Language*>(chosen.language);
+  const SceneContext context{std::move(table), std::move(rounds), std::move(chosen), std::move(current)};
   for (const SceneEntry& s : sceneList()) {
     auto build = s.build;
     world.addScene(s.name, [context, build](engine::World& w) { build(w, context); });

@@ -34,14 +34,17 @@ struct SceneOptions {
   // Saves the journal of fair rounds where the player can take it (the
   // desktop's Downloads folder, the browser's downloads) as the file of the
   // table with this code ("C847-A0EC"); returns the line the check view
-  // shows: where it went, or what went wrong and what to do. None: the
-  // check view has no save button.
-  std::function<std::string(const std::string& tableCode)> saveJournal;
-  // The language of every text the players read; never null.
+  // shows, in `language`: where it went, or what went wrong and what to
+  // do. None: the check view has no save button.
+  std::function<std::string(const std::string& tableCode, const texts::Language& language)> saveJournal;
+  // The language of every text the players read at the start; never null.
   const texts::Language* language = &texts::kVietnamese;
   // The wanderers and ornaments stand still (the player asked the system
   // for reduced motion).
   bool stillDecorations = false;
+  // Told when the players switch the language in the menu, after every
+  // scene reads the new one: the platform keeps the choice.
+  std::function<void(const texts::Language&)> languageChosen;
 };
 
 // Registers every scene of the scene list and their clips. The

@@ -84,7 +84,7 @@ void buildGame2019(World& w, const SceneContext& context) {
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
   addBetPanel(w, c, context.table, context.rounds, context.language());
   control::bindKeys(w, control::boardKeys());
-  addFairView(w, c, kUi, context.options.saveJournal, context.language());
+  addFairView(w, c, kUi, context.saver(), context.language());
   decorate2019(w, c, w.findByName("backBtn"));
 }
 

@@ -32,6 +32,7 @@ constexpr Vec3 kPlateAt{0, 1.7f, 0};
 FairEvents boardlessEvents(const RoundEvents& rounds) {
   FairEvents e;
   e.chainStarted = rounds.chainStarted;
+  e.drawn = rounds.drawn;
   e.revealed = [opened = rounds.opened](const fair::Reveal& r) {
     if (opened) opened({r, std::nullopt, nullptr});
   };
@@ -58,7 +59,7 @@ void buildGamePlay(World& w, const SceneContext& context) {
 
   c.openBtn = button(w, "openBtn", "btn_open", {0, -3.4f, 0}, 2.4f);
   w.bind(c.openBtn, control::kPlay, [&c] { c.playClick(); });
-  addFairView(w, c, kUi, context.options.saveJournal, context.language());
+  addFairView(w, c, kUi, context.saver(), context.language());
   decorateGamePlay(w, c);
 }
 

@@ -7,6 +7,7 @@
 #include "app/script/excerpt.h"
 #include "app/scenes/scenes.h"
 #include "app/script/script.h"
+#include "app/texts/texts.h"
 
 namespace baucua::app {
 namespace {
@@ -63,6 +64,7 @@ class Parser {
   }
   void size(const std::string& a);
   void benchFrames(const std::string& a);
+  void language(const std::string& a);
   void option(const std::string& a);
 
   const std::vector<std::string>& args_;
@@ -92,6 +94,15 @@ void Parser::benchFrames(const std::string& a) {
     o_.benchFrames = int(d);
 }
 
+void Parser::language(const std::string& a) {
+  const std::string* v = value(a);
+  if (!v) return;
+  if (!texts::findLanguage(*v))
+    fail(a + " takes " + texts::languageCodes() + " (Vietnamese or English), not \"" + excerpt(*v) + "\"");
+  else
+    o_.run.language = *v;
+}
+
 void Parser::option(const std::string& a) {
   auto text = [&](std::string& into) {
     if (const std::string* v = value(a)) into = *v;
@@ -116,6 +127,8 @@ void Parser::option(const std::string& a) {
     text(o_.run.stateDir);
   } else if (a == "--journal") {
     text(o_.run.journal);
+  } else if (a == "--lang") {
+    language(a);
   } else if (a == "--assets") {
     text(o_.assets);
   } else if (a == "--screenshot") {
@@ -133,14 +146,15 @@ void Parser::option(const std::string& a) {
 
 std::string usage() {
   return "usage: baucua [--scene NAME] [--script FILE] [--screenshot PNG] [--size WxH] [--assets DIR]\n"
-         "              [--state-dir DIR] [--journal FILE]\n"
+         "              [--state-dir DIR] [--journal FILE] [--lang vi|en]\n"
          "       baucua --headless --scene NAME [--script FILE] [--seconds S] [--dt D] [--dump] [--dump-every S]\n"
-         "              [--state-dir DIR] [--journal FILE]\n"
+         "              [--state-dir DIR] [--journal FILE] [--lang vi|en]\n"
          "       baucua --bench-frames N [--scene NAME] [--size WxH]\n"
          "       baucua verify JOURNAL...  checks every round of a journal of fair rounds (files oldest first)\n"
          "       baucua verify TABLE_QR_TEXT ROUND_QR_TEXT...\n"
          "                                 checks rounds' QR texts against the table's, as a watching phone does\n"
          "scenes: " + quotedSceneNames() + "\n"
+         "--lang: the language the players read (default: the one chosen in the menu, else the system's)\n"
          "limits: a run lasts at most 86400 s of world time (script times and --seconds) and\n"
          "        at most 10000000 frames; --dt is at most 1 s; a --dump-every shorter than\n"
          "        --dt dumps every frame\n";

@@ -7,6 +7,7 @@
 
 #include "app/platform/folder_lock.h"
 #include "app/script/excerpt.h"
+#include "app/script/language_choice.h"
 #include "app/game/game.h"
 #include "app/scenes/scenes.h"
 
@@ -94,6 +95,11 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
   setup.warnings = [&err](std::string_view line) { err << "baucua: " << line << "\n"; };
   if (const std::string why = makeStateDir(opt.stateDir); !why.empty()) return bad(why, 1);
   FolderLock lock;  // held until the game below has written its last line
+  setup.scenes.language = &startLanguage(opt.language, keptLanguage(opt.stateDir, setup.warnings), {});
+  setup.scenes.languageChosen = [&opt, &err](const texts::Language& language) {
+    if (const std::string why = keepLanguage(opt.stateDir, language); !why.empty())
+      err << "baucua: warning: the language is not kept (" << why << ")\n";
+  };
   if (!opt.stateDir.empty()) {
     if (const std::string why = lockStateDir(opt.stateDir, lock, setup.warnings); !why.empty()) return bad(why);
     setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, tableWarnings(setup.warnings),

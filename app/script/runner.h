@@ -26,6 +26,7 @@ struct RunOptions {
   std::optional<double> dumpEvery;   // a dump every S seconds and at the end
   std::string stateDir;              // --state-dir: table.json there; empty: no state kept
   std::string journal;               // --journal FILE: the fair rounds' journal; empty for none
+  std::string language;              // --lang vi|en: the players' language; empty: the kept one, else the system's
 };
 
 // The table's warnings (bets::KeptTable) name its files and quote what

@@ -12,7 +12,9 @@
 
 #include "app/game/assets.h"
 #include "app/platform/folder_lock.h"
+#include "app/script/language_choice.h"
 #include "app/script/excerpt.h"
+#include "app/scenes/control_spots.h"
 #include "app/scenes/fair_view.h"
 #include "app/scenes/scenes.h"
 #include "synth/sound_synth.h"
@@ -130,9 +132,11 @@ bool Shell::checkOptions() {
   setup.scenes.exitButton = platform_.canQuit;
   setup.scenes.stillDecorations = platform_.stillDecorations;
   if (platform_.saveJournal)
-    setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](const std::string& code) {
-      return save(journal, code);
+    setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](
+                                   const std::string& code, const texts::Language& language) {
+      return save(journal, code, language);
     };
+  setup.announce = platform_.announce;
   game_ = std::make_unique<Game>(std::move(setup), random_, *log_, nullptr,
                                  [this](std::string_view text) { err_ << "baucua: " << text << "\n"; });
   if (platform_.vibrate) {
@@ -152,11 +156,27 @@ bool Shell::keepState(GameSetup& setup, bool timed) {
   const bool journalThere = !dir.empty() && options_.run.journal.empty();
   if (tableThere || journalThere)
     if (const std::string why = lockStateDir(dir, lock_, setup.warnings); !why.empty()) return fail(why);
+  chooseLanguage(setup, tableThere ? dir : std::string());
   setup.table = keptTable(timed, dir, *setup.scenes.language);
   setup.journal = !options_.run.journal.empty() ? options_.run.journal
                   : dir.empty()                 ? std::string(fair::kJournalFile)
                                                 : dir + "/" + fair::kJournalFile;
   return true;
+}
+
+// The language: --lang, else the one kept with the table, else the
+// system's preferred languages. A switch in the menu is kept there.
+void Shell::chooseLanguage(GameSetup& setup, const std::string& keptDir) {
+  std::vector<std::string> preferred;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (const SDL_Locale* l = locales; l->language; ++l) preferred.emplace_back(l->language);
+    SDL_free(locales);
+  }
+  setup.scenes.language = &startLanguage(options_.run.language, keptLanguage(keptDir, setup.warnings), preferred);
+  setup.scenes.languageChosen = [this, keptDir](const texts::Language& language) {
+    if (const std::string why = keepLanguage(keptDir, language); !why.empty())
+      err_ << "baucua: warning: the language is not kept (" << why << ")\n";
+  };
 }
 
 // The table of --state-dir; without it, a person playing keeps theirs in
@@ -315,6 +335,8 @@ bool Shell::frame(double dt) {
   takeTextBox();
   if (platform_.takeShake && platform_.takeShake())
     if (const std::string_view c = game_->shakeControl(); !c.empty()) input_.presses.emplace_back(c);
+  input_.presses.insert(input_.presses.end(), placePresses_.begin(), placePresses_.end());
+  placePresses_.clear();
 
   const Frame f = game_->step(dt, input_);
   if (f.stop && f.status != 0) return fail(f.error, f.status);
@@ -328,6 +350,7 @@ bool Shell::frame(double dt) {
   placeTextBox();  // after the draw: the view is this frame's
   tellCalm();
   if (!scene_->failure().empty()) return fail(scene_->failure());
+  tellControls(double(begin) / frequency, !input_.presses.empty() || !input_.keys.empty());
   if (f.screenshot)
     if (std::string why; !window_.saveScreenshot(options_.screenshot, why))
       return fail("cannot save the screenshot " + excerpt(options_.screenshot) + " (" + excerpt(why) + ")", 1);
@@ -336,6 +359,30 @@ bool Shell::frame(double dt) {
   if (f.stop) return false;
   if (bench_) recordBench(double(SDL_GetPerformanceCounter() - begin) / frequency);
   return !(bench_ && frameMs_.size() >= size_t(*options_.benchFrames));
+}
+
+void Shell::pressPlace(int index) {
+  if (index >= 0 && size_t(index) < places_.size()) placePresses_.push_back(places_[size_t(index)].control);
+}
+
+// The controls' places, told when they or the language changed: looked at
+// after every frame with a press or a key, and every kPlacesEvery seconds
+// (a scene that moves, a new size).
+void Shell::tellControls(double now, bool pressed) {
+  constexpr double kPlacesEvery = 0.25;
+  if (!platform_.controlsChanged || (!pressed && now - placesTold_ < kPlacesEvery)) return;
+  placesTold_ = now;
+  const engine::sdl::View& v = scene_->view();
+  std::vector<ControlPlace> places;
+  for (const ControlSpot& s : controlSpots(game_->world(), game_->language())) {
+    const engine::sdl::Point topLeft = v.toPixels(engine::Vec3{s.x - s.width / 2, s.y + s.height / 2, 0});
+    places.push_back({s.control, s.words, topLeft.x, topLeft.y, s.width * v.pixelsPerUnit, s.height * v.pixelsPerUnit});
+  }
+  const std::string_view language = game_->language().code;
+  if (places == places_ && language == placesLanguage_) return;
+  places_ = std::move(places);
+  placesLanguage_ = language;
+  platform_.controlsChanged(places_, language);
 }
 
 void Shell::recordBench(double frameSeconds) {

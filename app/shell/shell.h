@@ -50,6 +50,9 @@ class Shell {
   void endTable() {
     if (game_) game_->endTable();
   }
+  // Presses the control of place `index` of the latest controlsChanged
+  // (ShellPlatform) in the next frame; an index out of range is ignored.
+  void pressPlace(int index);
 
   // Whether presenting waits for the display (a desktop loop sleeps when not).
   bool synced() const { return window_.synced(); }
@@ -62,6 +65,7 @@ class Shell {
   bool checkOptions();
   std::string stateDir();
   bool keepState(GameSetup& setup, bool timed);
+  void chooseLanguage(GameSetup& setup, const std::string& keptDir);
   std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir, const texts::Language& language);
   bool openRenderer(const struct Assets& assets);
   void makeSounds();
@@ -72,6 +76,7 @@ class Shell {
   void tellCalm();
   void followShape();
   void recordBench(double frameSeconds);
+  void tellControls(double now, bool pressed);
 
   const Options& options_;
   engine::RandomSource& random_;
@@ -98,6 +103,10 @@ class Shell {
   std::optional<TextBox> box_;  // the platform's text box, while shown
   std::optional<bool> calm_;    // as last told to the platform
   std::unique_ptr<engine::AudioBackend> felt_;  // vibrates beside the sound, where the platform can
+  std::vector<std::string> placePresses_;  // from pressPlace, for the next frame
+  std::vector<ControlPlace> places_;       // as last told
+  std::string placesLanguage_;
+  double placesTold_ = -1;  // seconds of the clock draw() takes
   double startupMs_ = -1;
   std::vector<double> frameMs_;
 };

@@ -1,5 +1,6 @@
 #include "app/texts/texts.h"
 
+#include <cctype>
 
 namespace baucua::texts {
 
@@ -37,6 +38,36 @@ std::string format(Text key, std::initializer_list<std::string_view> args, const
 std::string_view animalName(int animal, const Language& language) {
   if (animal < 0 || animal > 5) return {};
   return text(Text(int(Text::AnimalBau) + animal), language);
+}
+
+std::string_view animalLongName(int animal, const Language& language) {
+  if (animal < 0 || animal > 5) return {};
+  return text(Text(int(Text::AnimalBauLong) + animal), language);
+}
+
+const Language* findLanguage(std::string_view code) {
+  for (const Language* l : {&kVietnamese, &kEnglish})
+    if (l->code == code) return l;
+  return nullptr;
+}
+
+std::string languageCodes() { return std::string(kVietnamese.code) + "|" + std::string(kEnglish.code); }
+
+const Language& languageForLocales(std::span<const std::string> preferred) {
+  for (const std::string& tag : preferred) {
+    std::string primary;
+    for (char c : tag) {
+      if (c == '-' || c == '_' || c == '.' || c == '@') break;
+      primary += char(std::tolower(static_cast<unsigned char>(c)));
+    }
+    if (primary.empty() || primary == "c" || primary == "posix") continue;
+    return primary == "vi" ? kVietnamese : kEnglish;
+  }
+  return kVietnamese;
+}
+
+const Language& otherLanguage(const Language& language) {
+  return &language == &kEnglish ? kVietnamese : kEnglish;
 }
 
 std::string seatName(int n, const Language& language) { return format(Text::SeatName, {std::to_string(n)}, language); }

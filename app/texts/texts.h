@@ -20,6 +20,7 @@ enum class Text : int {
   GameTitle,  // also the window's title
   MenuPlay,   // the menu button to "20192020"
   MenuFight,  // the menu button to "GamePlay"
+  MenuLanguage,  // the menu button that switches the language: the other language's own name
   // The tables.
   ResultRowTitle,  // over the last result of "GamePlay"
   ResultPrompt,    // the result panel before the first open
@@ -31,6 +32,12 @@ enum class Text : int {
   AnimalCa,
   AnimalGa,
   AnimalNai,
+  AnimalBauLong,  // the six animals where there is room, in face order
+  AnimalCuaLong,
+  AnimalTomLong,
+  AnimalCaLong,
+  AnimalGaLong,
+  AnimalNaiLong,
   // The bet board.
   SeatName,  // the default name of seat {0} (1-based)
   Undo,
@@ -79,6 +86,23 @@ enum class Text : int {
   ShareOffered,        // file {0} in the share sheet
   Downloaded,          // file {0} in the browser's downloads
   DownloadRefused,
+  // What a screen reader says: a round opened, each player's gain or
+  // loss, the bowl closed; the names of the controls without words on them.
+  SayOpened,        // the animals {0} of the open
+  SayAnimalsBetween,
+  SayPayout,        // player {0} won or lost {1} ("+20", "−10")
+  SayPayoutsBetween,
+  SayClosed,
+  ControlOpen,      // the table's big button while the bowl is closed
+  ControlShake,     // the same button while it is open
+  ControlSound,
+  ControlBack,
+  ControlExit,
+  ControlAddPlayer,
+  ControlRemovePlayer,
+  ControlChip,      // chip of {0}
+  ControlCell,      // stake on animal {0}, whose total is {1}
+  ControlSeat,      // seat of player {0}, balance {1}
   Count  // not a text: the number of keys
 };
 
@@ -104,6 +128,19 @@ constexpr Language makeLanguage(std::string_view code, std::initializer_list<Ent
 }
 
 extern const Language kVietnamese;  // vi.cpp
+extern const Language kEnglish;     // en.cpp
+
+// The language with this code ("vi", "en"); null for any other.
+const Language* findLanguage(std::string_view code);
+// The codes of the languages, for messages: "vi|en".
+std::string languageCodes();
+// The language for the system's preferred languages, most preferred first
+// (BCP 47 tags such as "vi-VN", "en_GB", "fr"): Vietnamese when the first
+// is Vietnamese, English for any other; Vietnamese, the game's first
+// language, when the list names none ("C" and "POSIX" name none).
+const Language& languageForLocales(std::span<const std::string> preferred);
+// The other language: the one the menu's language button switches to.
+const Language& otherLanguage(const Language& language);
 
 // The text of a key; a key the language lacks reads as in Vietnamese.
 std::string_view text(Text key, const Language& language = kVietnamese);
@@ -113,8 +150,10 @@ std::string_view text(Text key, const Language& language = kVietnamese);
 std::string format(Text key, std::initializer_list<std::string_view> args, const Language& language = kVietnamese);
 std::string formatText(std::string_view pattern, std::span<const std::string_view> args);
 
-// The name of animal 0..5 (face order); "" outside that range.
+// The name of animal 0..5 (face order); "" outside that range. The long
+// name, where there is room: "Bầu · Gourd" in English.
 std::string_view animalName(int animal, const Language& language = kVietnamese);
+std::string_view animalLongName(int animal, const Language& language = kVietnamese);
 
 // SeatName for seat n (1-based): the default name of a player there; and
 // the same as a function for the board (bets::SeatName), which refers to

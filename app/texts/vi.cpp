@@ -8,6 +8,7 @@ constinit const Language kVietnamese = makeLanguage("vi", {
     {Text::GameTitle, "Bầu Cua Tôm Cá"},
     {Text::MenuPlay, "Chơi"},
     {Text::MenuFight, "Đối kháng"},
+    {Text::MenuLanguage, "English"},
 
     {Text::ResultRowTitle, "Kết quả"},
     {Text::ResultPrompt, "Mở bát để xem kết quả"},
@@ -19,6 +20,12 @@ constinit const Language kVietnamese = makeLanguage("vi", {
     {Text::AnimalCa, "Cá"},
     {Text::AnimalGa, "Gà"},
     {Text::AnimalNai, "Nai"},
+    {Text::AnimalBauLong, "Bầu"},
+    {Text::AnimalCuaLong, "Cua"},
+    {Text::AnimalTomLong, "Tôm"},
+    {Text::AnimalCaLong, "Cá"},
+    {Text::AnimalGaLong, "Gà"},
+    {Text::AnimalNaiLong, "Nai"},
 
     {Text::SeatName, "Người chơi {0}"},
     {Text::Undo, "Hoàn tác"},
@@ -67,6 +74,22 @@ constinit const Language kVietnamese = makeLanguage("vi", {
     {Text::ShareOffered, "Chọn nơi gửi {0} trong bảng chia sẻ."},
     {Text::Downloaded, "Đã tải xuống {0} vào mục Tải xuống."},
     {Text::DownloadRefused, "Trình duyệt không cho tải tệp xuống: hãy thử trình duyệt khác."},
+
+    {Text::SayOpened, "Mở bát: {0}."},
+    {Text::SayAnimalsBetween, ", "},
+    {Text::SayPayout, "{0} {1}"},
+    {Text::SayPayoutsBetween, "; "},
+    {Text::SayClosed, "Bát đã úp, xúc xắc đang lắc."},
+    {Text::ControlOpen, "Mở bát"},
+    {Text::ControlShake, "Úp bát và lắc"},
+    {Text::ControlSound, "Âm thanh"},
+    {Text::ControlBack, "Về menu"},
+    {Text::ControlExit, "Thoát"},
+    {Text::ControlAddPlayer, "Thêm người chơi"},
+    {Text::ControlRemovePlayer, "Bớt người chơi đang cược"},
+    {Text::ControlChip, "Phỉnh {0}"},
+    {Text::ControlCell, "Cược vào {0}, tổng {1}"},
+    {Text::ControlSeat, "{0}, còn {1}"},
 });
 
 }  // namespace baucua::texts

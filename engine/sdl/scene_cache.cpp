@@ -148,7 +148,7 @@ void SceneRenderer::drawObjects(const World& world, const Box* region, double no
     const Point centre = view_.toPixels(o->position);
     const float w = o->width * std::fabs(o->scale.x) * ppu, h = o->height * std::fabs(o->scale.y) * ppu;
     drawPicture(world, *o, centre, w, h, clip, now);
-    if (!o->label.text.empty()) drawLabel(*o, centre, w, h, now);
+    if (!o->label.text.empty()) drawLabel(*o, centre, now);
   }
   region_ = nullptr;
 }

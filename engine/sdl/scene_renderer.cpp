@@ -9,6 +9,7 @@
 #include <numeric>
 
 #include "engine/excerpt.h"
+#include "engine/sdl/label_fit.h"
 #include "engine/sdl/quit_signal.h"
 #include "engine/sdl/raster_worker.h"
 
@@ -260,29 +261,7 @@ const SceneRenderer::LabelTexture* SceneRenderer::labelTexture(const Label& labe
   TTF_Font* font = label.bold ? bold_ : regular_;
   LabelTexture made{label.text, pixelHeight, maxWidth, maxHeight, label.bold, nullptr, 0, 0, now};
   if (font) {
-    int size = pixelHeight;
-    int w = 0, h = 0;
-    TTF_SetFontSize(font, size);
-    const bool tooWide = TTF_SizeUTF8(font, label.text.c_str(), &w, &h) == 0 && maxWidth > 0 && w > maxWidth;
-    if (tooWide && maxHeight > 0) {
-      // Lines at the object's width; smaller only when they overflow its height.
-      TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-      SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}, maxWidth);
-      while (s && (s->h > maxHeight || s->w > maxWidth) && size > 1) {
-        SDL_FreeSurface(s);
-        size = std::max(1, size * 9 / 10);
-        TTF_SetFontSize(font, size);
-        s = TTF_RenderUTF8_Blended_Wrapped(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}, maxWidth);
-      }
-      made.texture = toTexture(renderer_, s);
-    } else {
-      if (tooWide) {
-        size = std::max(1, int(std::floor(double(size) * maxWidth / w)));
-        TTF_SetFontSize(font, size);
-      }
-      made.texture =
-          toTexture(renderer_, TTF_RenderUTF8_Blended(font, label.text.c_str(), SDL_Color{255, 255, 255, 255}));
-    }
+    made.texture = toTexture(renderer_, renderFitted(font, label.text, pixelHeight, maxWidth, maxHeight));
     if (made.texture) SDL_QueryTexture(made.texture, nullptr, nullptr, &made.width, &made.height);
   }
   labels_.push_back(std::move(made));
@@ -417,14 +396,14 @@ void SceneRenderer::drawPicture(const World& world, const Object& o, Point centr
 
 // The object's label, centred on it (shifted by its offset), fitted into
 // the object's drawn width of w pixels.
-void SceneRenderer::drawLabel(const Object& o, Point centre, float w, float h, double now) {
+void SceneRenderer::drawLabel(const Object& o, Point centre, double now) {
   const float ppu = view_.pixelsPerUnit;
-  const int px = int(std::lround(o.label.height * std::fabs(o.scale.y) * ppu));
+  const int px = labelPixels(o, view_);
   if (px < 1) return;
   const float shift = o.label.offsetX * std::fabs(o.scale.x) * ppu;
-  const int maxWidth = std::max(1, int(std::lround(w - 2 * std::fabs(shift))));
+  const int maxWidth = labelRoom(o, view_);
   const Point at{centre.x + shift, centre.y};
-  const int maxHeight = o.label.wrap ? std::max(1, int(std::lround(h))) : 0;
+  const int maxHeight = labelDepth(o, view_);
   if (const LabelTexture* l = labelTexture(o.label, std::min(px, maxTexture_), maxWidth, maxHeight, now)) {
     const uint32_t c = o.label.color;
     SDL_SetTextureColorMod(l->texture, uint8_t(c >> 24), uint8_t(c >> 16), uint8_t(c >> 8));

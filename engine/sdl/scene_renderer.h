@@ -189,7 +189,7 @@ class SceneRenderer {
   void blit(SDL_Texture* t, Point centre, float w, float h, int tw, int th, float rotation, int flip);
   void drawPicture(const World& world, const Object& o, Point centre, float w, float h, const SDL_Rect& clip,
                    double now);
-  void drawLabel(const Object& o, Point centre, float w, float h, double now);
+  void drawLabel(const Object& o, Point centre, double now);
   void updateView(double now);
   void updateOrder(const World& world);
   int pictureIndex(const World& world, engine::Picture p);

@@ -1,6 +1,9 @@
 // The built site in a real browser, played with taps at a phone viewport:
 // the menu, a table's rounds, sound off and on, back to the menu, a
-// reload with no network, and a second tab of the site while one plays.
+// reload with no network, and a second tab of the site while one plays;
+// then, in each language, what a screen reader meets: the buttons over
+// the canvas by their names, pressed through the accessibility tree, and
+// the live region that announces each round.
 // Everything it checks is on screen (screenshots) or in the page's own
 // words; the page tells it nothing about outcomes.
 //   tools/web/run-node.sh tests/web/site_test.js [SITE_DIR]
@@ -47,7 +50,6 @@ const PLATE = area(0, 4.65, 5.5, 5.5);
 const DICE = area(0, 4.5, 4.0, 3.4);
 const SOUND_ICON = area(4.3, 8.5, 1.4, 1.4);
 const ADD_PLAYER = [2.5, -2.95];       // "add a player" on the open bet board
-// (the Bau cell of the open bet board is CELL_BAU below)
 const SEATS = area(0, -1.4, 9.6, 1.45);
 // The check view (app/scenes/fair_view.cpp): its button, the save button and the line under it.
 const TABLE_CHECK = [2.7, 8.75];
@@ -83,6 +85,95 @@ async function tabWaits(tab, words) {
   console.log(`     the second tab says: ${line}`);
   return line.includes(words) && !loaded;
 }
+
+// The page's accessibility tree as Chromium gives it to screen readers.
+async function axTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const value = (p) => (p && p.value !== undefined ? String(p.value) : '');
+  const buttons = nodes.filter((n) => value(n.role) === 'button' && !n.ignored);
+  // Presses a button as a screen reader does: by its name, its default action.
+  const press = async (name) => {
+    const node = buttons.find((n) => value(n.name) === name);
+    if (!node) throw new Error(`no button named "${name}" (${buttons.map((n) => value(n.name)).join(' | ')})`);
+    const { object } = await cdp.send('DOM.resolveNode', { backendNodeId: node.backendDOMNodeId });
+    await cdp.send('Runtime.callFunctionOn', { objectId: object.objectId, functionDeclaration: 'function() { this.click(); }' });
+    await cdp.detach();
+  };
+  const live = nodes.filter((n) => (n.properties || []).some((p) => p.name === 'live' && value(p.value) === 'polite'));
+  return { names: buttons.map((n) => value(n.name)), press, live };
+}
+
+// What the live region says now.
+const said = (page) => page.textContent('#said');
+
+// In one language (the browser's), through the accessibility tree only: the
+// menu's buttons have names in it, a press opens the table, a round is
+// announced with its three animals, the close too, and the menu's language
+// button switches every name and is kept across a reload.
+async function screenReaderRound(browser, site, locale, words) {
+  const server = await serve(site);
+  const context = await phoneContext(browser, { locale });
+  const page = await context.newPage();
+  const tag = `[${locale}]`;
+  try {
+    await page.goto(server.url);
+    await firstFrameMs(page);
+    await page.waitForTimeout(SETTLE_MS);
+    check((await page.getAttribute('html', 'lang')) === words.lang, `${tag} the page is in ${words.lang}`);
+    let tree = await axTree(page);
+    check(words.menu.every((w) => tree.names.includes(w)), `${tag} the menu's buttons have names: ${tree.names.join(', ')}`);
+    check(tree.live.length === 1, `${tag} one live region is in the accessibility tree`);
+    await tree.press(words.play);
+    await page.waitForTimeout(SETTLE_MS);
+    tree = await axTree(page);
+    check(tree.names.includes(words.open) && tree.names.includes(words.check),
+          `${tag} the table's buttons have names: ${tree.names.slice(0, 8).join(', ')}, ...`);
+    await tree.press(words.open);
+    await page.waitForTimeout(SETTLE_MS);
+    const opened = await said(page);
+    check(words.opened.test(opened), `${tag} the live region announces the open: "${opened}"`);
+    tree = await axTree(page);
+    const liveText = tree.live.length ? await page.evaluate(() => document.getElementById('said').textContent) : '';
+    check(liveText === opened, `${tag} the live region holds the round's animals`);
+    await tree.press(words.shake);
+    await page.waitForTimeout(SETTLE_MS);
+    check((await said(page)) === words.closed, `${tag} the live region announces the close: "${await said(page)}"`);
+    tree = await axTree(page);
+    await tree.press(words.back);
+    await page.waitForTimeout(SETTLE_MS);
+    tree = await axTree(page);
+    await tree.press(words.switchTo);
+    await page.waitForTimeout(SETTLE_MS);
+    tree = await axTree(page);
+    check(tree.names.includes(words.otherPlay) && (await page.getAttribute('html', 'lang')) !== words.lang,
+          `${tag} the language button switches every name at once: ${tree.names.join(', ')}`);
+    await page.waitForTimeout(1500);  // the saved folder is written within a second
+    await page.reload();
+    await firstFrameMs(page);
+    await page.waitForTimeout(SETTLE_MS);
+    tree = await axTree(page);
+    check(tree.names.includes(words.otherPlay), `${tag} the choice is kept across a reload`);
+  } catch (e) {
+    check(false, `${tag} the screen reader's round went through (${e.message.split('\n')[0]})`);
+  } finally {
+    await context.close();
+    await server.close().catch(() => {});
+  }
+}
+
+const ANIMALS_VI = '(Bầu|Cua|Tôm|Cá|Gà|Nai)';
+const ANIMALS_EN = '(Bầu · Gourd|Cua · Crab|Tôm · Shrimp|Cá · Fish|Gà · Rooster|Nai · Deer)';
+const SCREEN_READER = [
+  ['vi-VN', { lang: 'vi', menu: ['Chơi', 'Đối kháng', 'Âm thanh', 'English'], play: 'Chơi', open: 'Mở bát',
+              check: 'Kiểm tra xúc xắc', shake: 'Úp bát và lắc', back: 'Về menu', switchTo: 'English', otherPlay: 'Play',
+              opened: new RegExp(`^Mở bát: ${ANIMALS_VI}, ${ANIMALS_VI}, ${ANIMALS_VI}\\.$`),
+              closed: 'Bát đã úp, xúc xắc đang lắc.' }],
+  ['en-GB', { lang: 'en', menu: ['Play', 'Versus', 'Sound', 'Tiếng Việt'], play: 'Play', open: 'Open the bowl',
+              check: 'Check the dice', shake: 'Close the bowl and shake', back: 'Back to the menu', switchTo: 'Tiếng Việt',
+              otherPlay: 'Chơi', opened: new RegExp(`^Bowl open: ${ANIMALS_EN}, ${ANIMALS_EN}, ${ANIMALS_EN}\\.$`),
+              closed: 'Bowl closed, the dice are shaking.' }],
+];
 
 let failures = 0, passes = 0;
 function check(ok, what) {
@@ -161,7 +252,7 @@ async function main() {
   const server = await serve(site);
   const browser = await launch();
   const pictures = await Pictures.open(browser);
-  const context = await phoneContext(browser);
+  const context = await phoneContext(browser, { locale: 'vi-VN' });
   const page = await context.newPage();
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
@@ -275,7 +366,7 @@ async function main() {
     // Where a page has no Web Locks, the tabs ask each other over a
     // BroadcastChannel: the second one is told to close the first and
     // reload, and its game does not start.
-    const unlocked = await phoneContext(browser);
+    const unlocked = await phoneContext(browser, { locale: 'vi-VN' });
     await unlocked.addInitScript(() => Object.defineProperty(Navigator.prototype, 'locks', { get: () => undefined }));
     const firstTab = await unlocked.newPage();
     await firstTab.goto(server.url);
@@ -326,6 +417,7 @@ async function main() {
   } catch (e) {
     check(false, `the run went through (${e.message.split('\n')[0]})`);
   } finally {
+    for (const [locale, words] of SCREEN_READER) await screenReaderRound(browser, site, locale, words);
     check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await browser.close();
     await server.close().catch(() => {});

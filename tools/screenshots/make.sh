@@ -2,6 +2,7 @@
 # Remakes the README screenshots under a private Xvfb:
 # tools/screenshots/make.sh [BUILD_DIR]. Each run plays on a fresh table in
 # a temporary state folder; the dice are random, so the pictures differ.
+# Every view in Vietnamese into docs/, and in English into docs/en/.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$here/../.."
@@ -15,16 +16,22 @@ xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$state"' EXIT
 for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.05; done
 export DISPLAY=":$n" SDL_AUDIODRIVER=dummy XDG_DATA_HOME="$state/data"
-shot() {  # NAME SCENE [SCRIPT [SIZE]]: upright 540x960 unless a size is given
-  local script=()
-  [ -n "${3:-}" ] && script=(--script "$here/$3.txt")
-  "$bin" --scene "$2" --size "${4:-540x960}" "${script[@]}" --screenshot "$root/docs/$1.png" --state-dir "$state/$1"
-}
-shot menu MenuScene
-shot gameplay-open GamePlay gameplay-open
-shot 20192020-closed 20192020 20192020-closed
-for name in 20192020-open 20192020-stakes 20192020-settled; do shot "$name" 20192020 "$name"; done
-# Sideways: the same tables on a screen wider than tall.
-shot menu-wide MenuScene "" 960x540
-shot gameplay-open-wide GamePlay gameplay-open 960x540
-for name in 20192020-stakes 20192020-settled; do shot "$name-wide" 20192020 "$name" 960x540; done
+mkdir -p "$root/docs/en"
+for lang in vi en; do
+  out="$root/docs"
+  [ "$lang" = vi ] || out="$root/docs/$lang"
+  shot() {  # NAME SCENE [SCRIPT [SIZE]]: upright 540x960 unless a size is given
+    local script=()
+    [ -n "${3:-}" ] && script=(--script "$here/$3.txt")
+    "$bin" --scene "$2" --size "${4:-540x960}" --lang "$lang" "${script[@]}" --screenshot "$out/$1.png" \
+      --state-dir "$state/$lang-$1"
+  }
+  shot menu MenuScene
+  shot gameplay-open GamePlay gameplay-open
+  shot 20192020-closed 20192020 20192020-closed
+  for name in 20192020-open 20192020-stakes 20192020-settled check-view; do shot "$name" 20192020 "$name"; done
+  # Sideways: the same tables on a screen wider than tall.
+  shot menu-wide MenuScene "" 960x540
+  shot gameplay-open-wide GamePlay gameplay-open 960x540
+  for name in 20192020-stakes 20192020-settled; do shot "$name-wide" 20192020 "$name" 960x540; done
+done
