@@ -2,6 +2,7 @@
 
 #include "app/scenes/controls.h"
 #include "app/scenes/scene_kit.h"
+#include "app/scenes/stats_lines.h"
 #include "fair/encoding.h"
 #include "fair/qr_code.h"
 
@@ -34,17 +35,25 @@ std::string animalsText(const fair::Faces& f, Text between, const texts::Languag
 
 std::string words(Text key, const texts::Language& l) { return std::string(texts::text(key, l)); }
 
-// Heights on the view (world units, y up), top to bottom. The seed field
-// and the save button are a fingertip high (1.5 >= 48 CSS px on a 360 px
-// phone), so the QR code gives up some of its side to them.
-constexpr float kQrY = 1.95f, kQrSide = 5.8f;
-constexpr float kHistoryTitleY = -1.3f, kHistoryY = -1.7f, kHistoryStep = 0.4f;
-constexpr float kCountsY = -3.75f;
-constexpr float kFieldY = -4.75f, kFieldW = 8.4f, kFieldH = 1.5f;
-constexpr float kWhyY = -5.85f, kWhyStep = 0.32f;
-constexpr float kSaveY = -7.25f, kSaveW = 4.6f, kSaveH = 1.5f;
-constexpr float kSaveLineY = -8.3f;
-constexpr float kCloseY = -8.8f;
+// The view's layout (world units, y up, x from the centre), top to bottom.
+// The two QR codes share the width: the table's (a shorter text, fewer
+// modules) left, the round's right, both near 3 screen pixels a module on a
+// 360 px phone so another phone reads them from across a table. Text of
+// ours is kLineSize high (12 CSS px at 360 px wide); the seed field and the
+// save button are a fingertip high (1.5 >= 48 CSS px on a 360 px phone).
+constexpr float kLineSize = 0.36f, kLineStep = 0.42f;
+constexpr float kQrTop = 4.85f, kRoundQrX = 2.25f, kRoundQrSide = 5.8f;
+constexpr float kTableQrX = -2.95f, kTableQrSide = 4.4f;
+constexpr float kDiceY = kQrTop - kTableQrSide - 0.3f;  // the first die line, under the table's QR
+constexpr float kQrHintY = kQrTop - kRoundQrSide - 0.35f;
+constexpr float kHistoryTitleY = kQrHintY - 0.42f, kHistoryY = kHistoryTitleY - 0.36f, kHistoryStep = 0.35f;
+constexpr float kCountsY = kHistoryY - 4 * kHistoryStep - 0.42f;
+constexpr float kExpectedY = kCountsY - kLineStep, kSpreadY = kExpectedY - kLineStep;
+constexpr float kFieldY = kSpreadY - 0.95f, kFieldW = 8.4f, kFieldH = 1.5f;
+constexpr float kWhyY = kFieldY - 1.05f, kWhyStep = 0.32f;
+constexpr float kSaveY = kWhyY - kWhyStep - 1.1f, kSaveW = 4.6f, kSaveH = 1.5f;
+constexpr float kSaveLineY = kSaveY - 0.95f;
+constexpr float kCloseX = 3.9f, kCloseY = 8.85f, kCloseW = 2.4f;  // beside the title
 
 // The button that saves the journal and the line under it.
 void addSaveButton(World& w, FairView& v, int layer) {
@@ -80,14 +89,24 @@ void buildCheckView(World& w, FairView& v, int layer) {
   v.seed = {line("revealedSeed0", 6.68f, 0.32f), line("revealedSeed1", 6.32f, 0.32f)};
   v.playerSeedLine = line("revealedPlayerSeed", 5.84f, 0.3f);
   v.animalsLine = line("revealedAnimals", 5.28f, 0.46f, kGold, true);
-  v.qr = addImage(w, "checkQr", "check_panel", {0, kQrY, 0}, kQrSide, kQrSide, top, v.panel);
+  v.qr = addImage(w, "checkQr", "check_panel", {kRoundQrX, kQrTop - kRoundQrSide / 2, 0}, kRoundQrSide, kRoundQrSide,
+                  top, v.panel);
   w.at(v.qr).hasImage = false;  // until a round is revealed
+  v.tableQr = addImage(w, "checkTableQr", "check_panel", {kTableQrX, kQrTop - kTableQrSide / 2, 0}, kTableQrSide,
+                       kTableQrSide, top, v.panel);
+  w.at(v.tableQr).hasImage = false;  // until the table has a chain
+  for (size_t d = 0; d < v.dice.size(); ++d)
+    v.dice[d] = text(w, "dieCounts" + std::to_string(d), {kTableQrX, kDiceY - kLineStep * float(d), 0}, kTableQrSide,
+                     kLineSize, kCream, false, v.panel, top);
+  w.at(line("tableQrHint", kQrHintY, kLineSize, kGold)).label.text = words(Text::TableQrHint, l);
   w.at(line("historyTitle", kHistoryTitleY, 0.3f, kGold)).label.text = words(Text::HistoryTitle, l);
   for (size_t i = 0; i < v.history.size(); ++i)
     v.history[i] = text(w, "history" + std::to_string(i),
                         {i < 5 ? -2.5f : 2.5f, kHistoryY - kHistoryStep * float(i % 5), 0}, 4.8f, 0.3f, kCream, false,
                         v.panel, top);
-  v.counts = line("animalCounts", kCountsY, 0.3f);
+  v.counts = line("animalCounts", kCountsY, kLineSize);
+  v.expected = line("countsExpected", kExpectedY, kLineSize);
+  v.spread = line("countsSpread", kSpreadY, kLineSize, kGold);
   v.field = addImage(w, "seedField", "seed_field", {0, kFieldY, 0}, kFieldW, kFieldH, top, v.panel);
   w.bind(v.field, FairView::kSeedField, [&w, self] {
     if (auto* view = w.behaviour<FairView>(self)) view->fieldPressed();
@@ -96,7 +115,8 @@ void buildCheckView(World& w, FairView& v, int layer) {
   w.at(line("seedWhy0", kWhyY, 0.27f)).label.text = words(Text::SeedWhy0, l);
   w.at(line("seedWhy1", kWhyY - kWhyStep, 0.27f)).label.text = words(Text::SeedWhy1, l);
   if (v.saveJournal) addSaveButton(w, v, top);
-  w.at(line("checkClose", kCloseY, 0.28f, kGold)).label.text = words(Text::CheckClose, l);
+  const ObjectId closeLine = text(w, "checkClose", {kCloseX, kCloseY, 0}, kCloseW, kLineSize * 0.8f, kGold, false, v.panel, top);
+  w.at(closeLine).label.text = words(Text::CheckClose, l);
 }
 
 }  // namespace
@@ -158,6 +178,9 @@ void FairView::refresh() {
   w.at(commitment[0]).label.text = cm.substr(0, 32);
   w.at(commitment[1]).label.text = cm.substr(32);
   refreshRevealed(t.lastRevealed());
+  const std::string tableText = t.tableText();
+  w.at(tableQr).hasImage = !tableText.empty();
+  if (!tableText.empty()) w.at(tableQr).picture = w.picture(std::string(kQrStemPrefix) + tableText);
   refreshHistory(t);
 
   w.at(field).picture = w.picture(c->isOpen() ? "seed_field" : "seed_field_off");
@@ -203,6 +226,10 @@ void FairView::refreshHistory(const fair::Table& t) {
     n += texts::format(Text::AnimalCount, {texts::animalName(int(a), l), std::to_string(t.animalCounts()[a])}, l);
   }
   w.at(counts).label.text = texts::format(Text::AnimalCountsLine, {n, std::to_string(t.revealedRounds())}, l);
+  const StatsLines stats = statsLines(t.animalCounts(), t.dieCounts(), t.revealedRounds(), l);
+  w.at(expected).label.text = stats.expected;
+  w.at(spread).label.text = stats.spread;
+  for (size_t d = 0; d < dice.size(); ++d) w.at(dice[d]).label.text = stats.dice[d];
 }
 
 void FairView::fieldPressed() {

@@ -67,6 +67,16 @@ enum class Text : int {
   SeedWhy1,
   SaveJournal,
   CheckClose,
+  TableQrHint,       // under the two QR codes: what another phone does with them
+  DieCounts,         // die {0} (1-based): its counts {1}
+  DieCountsBetween,  // between the counts of a die line
+  CountsExpected,    // fair dice expect {0} of each animal, {1} of each face of a die
+  SpreadTooFew,      // {0} rounds, fewer than the {1} it takes to judge
+  SpreadNothingUnusual,  // over {0} rounds
+  SpreadUneven,          // by chance once in {0} tables
+  SpreadUnevenRarer,     // by chance less than once in {0} tables
+  ThousandsSeparator,    // "1.000.000"
+  DecimalSeparator,      // "3,5"
   // The lines a save of the journal leaves under its button.
   SaveNoJournal,
   SaveUnreadable,      // journal {0}, reason {1}
