@@ -6,6 +6,7 @@ namespace baucua::app {
 void buildMenu(engine::World& w, const SceneContext& context);      // menu_scene.cpp
 void buildGame2019(engine::World& w, const SceneContext& context);  // table_2019.cpp
 void buildGamePlay(engine::World& w, const SceneContext& context);  // table_gameplay.cpp
+void buildWatch(engine::World& w, const SceneContext& context);     // watch_scene.cpp
 
 namespace {
 
@@ -13,12 +14,14 @@ using engine::Key;
 
 constexpr control::KeyBinding kPlayKeys[] = {{Key::Enter, control::kPlay}, {Key::KeypadEnter, control::kPlay}};
 constexpr control::KeyBinding kFightKeys[] = {{Key::F, control::kFight}};
+constexpr control::KeyBinding kWatchKeys[] = {{Key::W, control::kWatch}};
 
 const SceneEntry kScenes[] = {
     {kMenuScene, buildMenu, false, {}},
     {kScene2019, buildGame2019, true, {control::kPlay, "playBtn", "menu_play", texts::Text::MenuPlay, kPlayKeys}},
     {kSceneGamePlay, buildGamePlay, true,
      {control::kFight, "fightBtn", "menu_fight", texts::Text::MenuFight, kFightKeys}},
+    {kWatchScene, buildWatch, false, {control::kWatch, "watchBtn", "menu_watch", texts::Text::MenuWatch, kWatchKeys}},
 };
 
 }  // namespace

@@ -14,7 +14,7 @@ constexpr const char* kFixedStems[] = {
     "bg_menu", "bg_game", "bg_2019", "result_empty",
     "tray", "plate", "bowl", "bet_board", "result_panel",
     "btn_open", "btn_shake", "btn_vol_on", "btn_vol_off", "btn_back",
-    "menu_play", "menu_fight", "menu_sound_on", "menu_sound_off", "menu_exit",
+    "menu_play", "menu_fight", "menu_watch", "menu_sound_on", "menu_sound_off", "menu_exit",
     "deco_blossom", "deco_coin", "deco_lantern", "walk_crab", "walk_fish", "walk_ga",
     "btn_check", "check_panel", "seed_field", "seed_field_off", "btn_save_journal",
 };

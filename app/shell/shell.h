@@ -65,6 +65,7 @@ class Shell {
   void openSound();
   void pressAt(float px, float py);
   void recordBench(double frameSeconds);
+  void followCamera();
 
   const Options& options_;
   engine::RandomSource& random_;
@@ -73,6 +74,8 @@ class Shell {
   ShellPlatform platform_;
   int status_ = 0;
   bool soundAfterFirstFrame_ = false;
+  bool scanning_ = false;  // the scanner was started and not stopped since
+  ScanRect cameraRect_;    // where it was last asked to show its picture
   bool bench_ = false;
 
   FolderLock lock_;  // of the state folder; outlives the game, which journals its end
