@@ -119,14 +119,15 @@ TEST(WatchView, ATamperedRoundRaisesTheAlarmWithItsReason) {
   const struct {
     const char* what;
     std::string text;
-    const char* why;
+    const char* why;  // every reason
+    const char* row;  // the list's line: the first reason, to fit
   } cases[] = {
       {"a changed face", fair::qrText(kC, 2, seedOf(2), kVectors[1].playerSeed, {5, 2, 1}),
-       "xúc xắc phải là Nai Tôm Bầu"},
+       "phải ra Nai Tôm Bầu", "phải ra Nai Tôm Bầu"},
       {"a seed from another chain", fair::qrText(kC, 2, other, "", fair::deriveFaces(other, "", 2)),
-       "hạt giống không dẫn tới cam kết; hạt giống không nối với ván 1"},
+       "hạt giống lệch cam kết; không nối với ván 1", "hạt giống lệch cam kết …"},
       {"a commitment sharing the table code", fair::qrText(sameCode, 2, seedOf(2), kVectors[1].playerSeed, {5, 2, 0}),
-       "cam kết không phải của bàn"},
+       "cam kết lạ, không phải của bàn", "cam kết lạ, không phải của bàn"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -140,7 +141,7 @@ TEST(WatchView, ATamperedRoundRaisesTheAlarmWithItsReason) {
     EXPECT_EQ(t["rounds"][1]["why"], c.why);
     EXPECT_EQ(r.dump["watch"]["last"], std::string("BÁO ĐỘNG ván 2: ") + c.why);
     for (const json& o : r.dump["objects"])
-      if (o["name"] == "watchRow0") EXPECT_EQ(o["text"], std::string("Ván 2: BÁO ĐỘNG · ") + c.why);
+      if (o["name"] == "watchRow0") EXPECT_EQ(o["text"], std::string("Ván 2: BÁO ĐỘNG · ") + c.row);
   }
 }
 

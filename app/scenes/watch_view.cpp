@@ -74,9 +74,11 @@ auto* firstWatchView(W& w, bool editingOnly) {
 
 }  // namespace
 
-std::string alarmWords(const fair::Scan& s, const texts::Language& l) {
+std::string alarmWords(const fair::Scan& s, const texts::Language& l, size_t most) {
   std::string out;
-  for (fair::Alarm a : s.alarms) {
+  for (size_t i = 0; i < s.alarms.size(); ++i) {
+    const fair::Alarm a = s.alarms[i];
+    if (i == most) return out + std::string(texts::text(Text::WatchAlarmsMore, l));
     if (!out.empty()) out += texts::text(Text::WatchAlarmsBetween, l);
     switch (a) {
       case fair::Alarm::otherCommitment: out += texts::text(Text::AlarmOtherCommitment, l); break;
@@ -190,7 +192,8 @@ void WatchView::refreshRows(const fair::WatchedTable& t) {
         label.color = kGreen;
         break;
       case fair::RoundState::alarm:
-        label.text = texts::format(Text::WatchRowAlarm, {k, alarmWords(t.scans()[size_t(r.scan)], l)}, l);
+        // The first reason, to fit a line; the view's last line and the dump have them all.
+        label.text = texts::format(Text::WatchRowAlarm, {k, alarmWords(t.scans()[size_t(r.scan)], l, 1)}, l);
         label.color = kRed;
         break;
       case fair::RoundState::notScanned:

@@ -79,8 +79,10 @@ class WatchView final : public engine::Behaviour {
   std::string fedLine(const fair::Watch::Fed& f) const;
 };
 
-// The words of a scan's alarms: "cam kết không phải của bàn; ...".
-std::string alarmWords(const fair::Scan& s, const texts::Language& language = texts::kVietnamese);
+// The words of a scan's alarms: "cam kết lạ; ..."; past the first `most`
+// reasons, WatchAlarmsMore stands for the rest.
+std::string alarmWords(const fair::Scan& s, const texts::Language& language = texts::kVietnamese,
+                       size_t most = size_t(-1));
 
 // The watch view of the active scene while its paste field is edited.
 WatchView* editingWatchView(engine::World& w);

@@ -98,6 +98,7 @@ enum class Text : int {
   WatchRowNotScanned,    // round {0} not scanned
   WatchRowsNotScanned,   // rounds {0} to {1} not scanned
   WatchAlarmsBetween,
+  WatchAlarmsMore,       // after the first reasons, for the others
   AlarmOtherCommitment,  // the reasons of an alarm, in the order of fair::Alarm
   AlarmBeyondLength,
   AlarmOffCommitment,

@@ -67,7 +67,7 @@ async function visit(browser, dir, game) {
     const fetched = download(dir, server.requests);
     let fps;
     if (game) {
-      await tap(page, [0, -0.6]);  // "Chơi"
+      await tap(page, [0, 0.5]);  // "Chơi"
       await page.waitForTimeout(1500);
       const measuring = framesPerSecond(page, SLIDE_MS);
       await tap(page, [0, 0.55]);  // open: the bowl slides off
