@@ -8,6 +8,7 @@
 #include "app/platform/folder_lock.h"
 #include "app/script/excerpt.h"
 #include "app/game/game.h"
+#include "app/game/watch_store.h"
 #include "app/scenes/scenes.h"
 
 namespace baucua::app {
@@ -98,6 +99,7 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
     if (const std::string why = lockStateDir(opt.stateDir, lock, setup.warnings); !why.empty()) return bad(why);
     setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, tableWarnings(setup.warnings),
                                                       texts::seatNames(*setup.scenes.language));
+    keepWatchIn(setup.scenes, opt.stateDir, setup.warnings);
   }
   // The journal goes where it is asked for, or with the table.
   setup.journal = !opt.journal.empty() ? opt.journal
