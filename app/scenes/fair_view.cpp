@@ -65,7 +65,7 @@ struct Row {
   Spot upright, wide;
 };
 constexpr Row kRows[] = {
-    {"checkTitle", {0, 9.02f}, {kLeft, 4.85f}},
+    {"checkTitle", {-0.8f, 9.02f}, {kLeft, 4.85f}},
     {"checkClose", {3.8f, 9.02f}, {kLeft, -3.5f}},
     {"commitmentTitle", {0, 8.48f}, {kLeft, 4.4f}},
     {"commitment0", {0, 8.06f}, {kLeft, 3.98f}},

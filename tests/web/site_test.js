@@ -51,8 +51,8 @@ const ADD_PLAYER = [2.5, -2.95];       // "add a player" on the open bet board
 const SEATS = area(0, -1.4, 9.6, 1.45);
 // The check view (app/scenes/fair_view.cpp): its button, the save button and the line under it.
 const TABLE_CHECK = [2.7, 8.75];
-const CHECK_SAVE = [0, -8.16];
-const CHECK_SAVE_LINE = area(0, -9.11, 9.6, 0.5);
+const CHECK_SAVE = [2.75, -6.42];
+const CHECK_SAVE_LINE = area(0, -9.3, 9.6, 0.5);
 const DOWNLOAD_MS = 10000;
 // On the open board (app/scenes/bet_panel_layout.cpp): the chip 20 and the
 // cells of the gourd and the fish, and the two rows of cells.
