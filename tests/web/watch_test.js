@@ -38,8 +38,8 @@ const MENU_PLAY = [0, 0.5];
 const MENU_WATCH = [0, -3.5];
 const TABLE_OPEN = [0, 0.55];
 const TABLE_CHECK = [2.7, 8.75];
-const TABLE_QR = area(-2.95, 2.65, 4.4, 4.4);
-const ROUND_QR = area(2.25, 1.95, 5.8, 5.8);
+const TABLE_QR = area(-2.95, 2.9, 4.4, 4.4);
+const ROUND_QR = area(2.25, 2.2, 5.8, 5.8);
 const WATCH_ROW = (i) => area(0, -1.5 - 0.4 * i, 9.6, 0.4);  // the latest round first
 // The colours of a row's words (app/scenes/watch_view.cpp).
 const COLOURS = { verified: [0x8b, 0xe0, 0x8b], alarm: [0xff, 0x5a, 0x4f], notScanned: [0xb8, 0xaa, 0xa0] };
