@@ -28,6 +28,7 @@ test: deps-test build build-asan web
 	@tools/web/run-node.sh tests/web/site_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/scan_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/phone_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/watch_test.js build-web/site
 
 bench: deps-bench build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
@@ -59,6 +60,7 @@ test-web: web
 	@tools/web/run-node.sh tests/web/site_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/scan_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/phone_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/watch_test.js build-web/site
 
 clean:
 	rm -rf build build-asan build-web

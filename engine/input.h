@@ -13,6 +13,7 @@ enum class Key {
   Back,  // a phone's back button
   M,
   F,
+  W,
   Digit1, Digit2, Digit3, Digit4, Digit5, Digit6,  // the row above the letters, or the keypad
   Left, Right, Up, Down,
 };

@@ -39,16 +39,6 @@ double upperFraction(double a, double x) {
   return h * std::exp(-x + a * std::log(x) - std::lgamma(a));
 }
 
-// "1.000.000": thousands grouped with dots, as Vietnamese writes them.
-std::string grouped(long long n) {
-  std::string digits = std::to_string(n), out;
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += '.';
-    out += digits[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 double upperGammaQ(double a, double x) {
@@ -93,20 +83,6 @@ Spread spreadOf(const std::array<int, 6>& counts, int rounds) {
   s.oneIn = oneInTables(s.p);
   s.rarer = s.p * double(kMaxOneIn) < 1;
   return s;
-}
-
-std::string spreadWords(const Spread& s) {
-  switch (s.kind) {
-    case Spread::Kind::tooFew:
-      return "Mới " + std::to_string(s.rounds) + " ván: cần ít nhất " + std::to_string(kMinSpreadRounds) +
-             " ván mới so được số lần";
-    case Spread::Kind::nothingUnusual:
-      return "Không có gì bất thường sau " + std::to_string(s.rounds) + " ván";
-    case Spread::Kind::uneven:
-      return std::string("Lệch thế này chỉ tình cờ xảy ra ") + (s.rarer ? "chưa đến " : "") + "một lần trong " +
-             grouped(s.oneIn) + " bàn";
-  }
-  return "";
 }
 
 }  // namespace baucua::fair

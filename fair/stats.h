@@ -1,6 +1,7 @@
 // Bau Cua fair rounds: are the counts of the six animals as even as fair
 // dice make them? A chi-square test against the uniform sixth, and its
-// verdict as a kind and numbers for the words a view shows.
+// verdict as a kind and numbers for the words a view shows (in its own
+// table of texts).
 #pragma once
 
 #include <array>
@@ -50,10 +51,5 @@ struct Spread {
 // The spread of counts of six faces drawn over `rounds` rounds (the three
 // dice together, or one die), against the uniform sixth, 5 degrees of freedom.
 Spread spreadOf(const std::array<int, 6>& counts, int rounds);
-
-// The verdict in Vietnamese, one line (a view with a texts table of its own
-// may say it in its own words from the fields): "Không có gì bất thường sau
-// 214 ván", "Lệch thế này chỉ tình cờ xảy ra một lần trong 1.000 bàn".
-std::string spreadWords(const Spread& s);
 
 }  // namespace baucua::fair

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/scenes/stats_lines.h"
 #include "fair/stats.h"
 
 namespace baucua::test {
@@ -61,13 +62,13 @@ TEST(FairStats, TheVerdictOnBothSidesOfItsThresholds) {
       {{50, 50, 50, 50, 50, 50}, 100, Spread::Kind::nothingUnusual, 0, 0, "Không có gì bất thường sau 100 ván"},
       {{69, 31, 53, 47, 50, 50}, 100, Spread::Kind::nothingUnusual, 14.8, 0, "Không có gì bất thường sau 100 ván"},
       {{69, 31, 55, 45, 50, 50}, 100, Spread::Kind::uneven, 15.44, 100,
-       "Lệch thế này chỉ tình cờ xảy ra một lần trong 100 bàn"},
+       "Lệch thế này: tình cờ 1 lần trong 100 bàn"},
       {{300, 0, 0, 0, 0, 0}, 100, Spread::Kind::uneven, 1500, kMaxOneIn,
-       "Lệch thế này chỉ tình cờ xảy ra chưa đến một lần trong 1.000.000.000 bàn"},
+       "Lệch thế này: tình cờ chưa tới 1 lần/1.000.000.000 bàn"},
       {{90, 0, 0, 0, 0, 0}, 30, Spread::Kind::uneven, 450, kMaxOneIn,
-       "Lệch thế này chỉ tình cờ xảy ra chưa đến một lần trong 1.000.000.000 bàn"},
-      {{87, 0, 0, 0, 0, 0}, 29, Spread::Kind::tooFew, 0, 0, "Mới 29 ván: cần ít nhất 30 ván mới so được số lần"},
-      {{0, 0, 0, 0, 0, 0}, 0, Spread::Kind::tooFew, 0, 0, "Mới 0 ván: cần ít nhất 30 ván mới so được số lần"},
+       "Lệch thế này: tình cờ chưa tới 1 lần/1.000.000.000 bàn"},
+      {{87, 0, 0, 0, 0, 0}, 29, Spread::Kind::tooFew, 0, 0, "Mới 29 ván: cần 30 ván mới so được"},
+      {{0, 0, 0, 0, 0, 0}, 0, Spread::Kind::tooFew, 0, 0, "Mới 0 ván: cần 30 ván mới so được"},
   };
   for (const auto& c : cases) {
     const Spread s = spreadOf(c.counts, c.rounds);
@@ -75,12 +76,47 @@ TEST(FairStats, TheVerdictOnBothSidesOfItsThresholds) {
     EXPECT_EQ(s.rounds, c.rounds);
     EXPECT_NEAR(s.chiSquare, c.chi2, 1e-9) << c.words;
     EXPECT_EQ(s.oneIn, c.oneIn) << c.words;
-    EXPECT_EQ(spreadWords(s), c.words);
+    EXPECT_EQ(app::spreadText(s), c.words);
   }
   // A die alone: 30 rounds, 5 of each face expected.
   EXPECT_EQ(spreadOf({5, 5, 5, 5, 5, 5}, 30).kind, Spread::Kind::nothingUnusual);
   EXPECT_EQ(spreadOf({15, 3, 3, 3, 3, 3}, 30).kind, Spread::Kind::uneven);  // chi2 = 24, p ≈ 0.0002
   EXPECT_EQ(spreadOf({15, 3, 3, 3, 3, 3}, 30).oneIn, 5000);
+}
+
+}  // namespace
+}  // namespace baucua::test
+
+namespace baucua::test {
+namespace {
+
+// The lines the check and watch views show: what fair dice expect of each
+// animal (three dice a round) and of each face of one die, with at most one
+// decimal and grouped thousands, each die's counts in animal order, and the
+// verdict of the animals' spread.
+TEST(FairStats, TheStatisticsLinesSayTheExpectedSixthAndEachDiesCounts) {
+  struct Case {
+    int rounds;
+    const char* expected;
+  } cases[] = {
+      {0, ""},
+      {1, "Xúc xắc đều: mỗi con 0,5, mỗi mặt 0,2"},
+      {6, "Xúc xắc đều: mỗi con 3, mỗi mặt 1"},
+      {20, "Xúc xắc đều: mỗi con 10, mỗi mặt 3,3"},
+      {1000, "Xúc xắc đều: mỗi con 500, mỗi mặt 166,7"},
+      {12000, "Xúc xắc đều: mỗi con 6.000, mỗi mặt 2.000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(app::statsLines({}, {}, c.rounds).expected, c.expected) << c.rounds;
+
+  const std::array<std::array<int, 6>, 3> dice{{{5, 0, 0, 0, 0, 0}, {0, 1, 1, 1, 1, 1}, {0, 0, 0, 0, 0, 12}}};
+  const app::StatsLines l = app::statsLines({5, 1, 1, 1, 1, 13}, dice, 5);
+  EXPECT_EQ(l.dice[0], "Xúc xắc 1: 5 0 0 0 0 0");
+  EXPECT_EQ(l.dice[1], "Xúc xắc 2: 0 1 1 1 1 1");
+  EXPECT_EQ(l.dice[2], "Xúc xắc 3: 0 0 0 0 0 12");
+  EXPECT_EQ(l.spread, "Mới 5 ván: cần 30 ván mới so được");
+  EXPECT_EQ(app::statsLines({50, 50, 50, 50, 50, 50}, {}, 100).spread, "Không có gì bất thường sau 100 ván");
+  EXPECT_EQ(app::groupedNumber(1234567), "1.234.567");
+  EXPECT_EQ(app::groupedNumber(999), "999");
 }
 
 }  // namespace

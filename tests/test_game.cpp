@@ -126,7 +126,7 @@ TEST(Game, KeysPressTheirScenesControls) {
 // unit of each of its edges.
 TEST(Game, EachScenesObstaclesCoverWhatTheyGuard) {
   const std::vector<std::pair<const char*, std::vector<const char*>>> guarded{
-      {"MenuScene", {"title", "playBtn", "fightBtn", "soundBtn", "exitBtn"}},
+      {"MenuScene", {"title", "playBtn", "fightBtn", "watchBtn", "soundBtn", "exitBtn"}},
       {"20192020", {"disks", "betCanvas", "rsCanvas", "openBtn", "backBtn", "volBtn"}},
       {"GamePlay", {"disks"}},
   };
@@ -140,10 +140,11 @@ TEST(Game, EachScenesObstaclesCoverWhatTheyGuard) {
       g.world.forEachObject([&](engine::ObjectId, const engine::Object& b) {
         if (b.body.kind != BodyDef::Kind::Static) return;
         const float hw = b.body.width / 2, hh = (b.body.shape == BodyDef::Shape::Circle ? b.body.width : b.body.height) / 2;
-        const bool left = b.position.x - hw <= o.position.x - o.width / 2 + 0.5f;
-        const bool right = b.position.x + hw >= o.position.x + o.width / 2 - 0.5f;
-        const bool bottom = b.position.y - hh <= o.position.y - o.height / 2 + 0.5f;
-        const bool top = b.position.y + hh >= o.position.y + o.height / 2 - 0.5f;
+        constexpr float kReach = 0.5f + 1e-4f;  // half a unit, give or take float rounding
+        const bool left = b.position.x - hw <= o.position.x - o.width / 2 + kReach;
+        const bool right = b.position.x + hw >= o.position.x + o.width / 2 - kReach;
+        const bool bottom = b.position.y - hh <= o.position.y - o.height / 2 + kReach;
+        const bool top = b.position.y + hh >= o.position.y + o.height / 2 - kReach;
         covered = covered || (left && right && bottom && top);
       });
       EXPECT_TRUE(covered);

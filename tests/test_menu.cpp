@@ -167,7 +167,7 @@ TEST(Scenes, TheMenuOpensEveryTableOfTheSceneListByButtonAndByKey) {
     ++buttons;
     g.load(app::kMenuScene);
     EXPECT_EQ(g.obj(s.menu.object).label.text, texts::text(s.menu.words));
-    EXPECT_EQ(g.obj(s.menu.object).position.y, -0.6f - 2.0f * float(buttons - 1)) << "in the list's order";
+    EXPECT_EQ(g.obj(s.menu.object).position.y, 0.5f - 2.0f * float(buttons - 1)) << "in the list's order";
     g.press(s.menu.control);
     EXPECT_EQ(g.world.sceneName(), s.name);
     for (const app::control::KeyBinding& k : s.menu.keys) {

@@ -164,9 +164,11 @@ TEST(PhoneParts, AShakeClosesTheOpenBowlAndARoundIsInPlayFromTheFirstStake) {
 }
 
 // For reduced motion the wanderers and the ornaments of every scene stand
-// where the scene put them; without it they move.
+// where the scene put them; without it they move. The watch view is a
+// plain panel with none.
 TEST(PhoneParts, ReducedMotionStillsEveryScenesDecorations) {
   for (const app::SceneEntry& entry : app::sceneList()) {
+    if (std::string_view(entry.name) == app::kWatchScene) continue;
     for (const bool still : {false, true}) {
       SCOPED_TRACE(std::string(entry.name) + (still ? ", reduced motion" : ", moving"));
       Played p(entry.name, still);

@@ -14,6 +14,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <set>
 #include <unordered_set>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "engine/sdl/sdl_window.h"
 #include "engine/sdl/view.h"
 #include "fair/encoding.h"
+#include "fair/qr_text.h"
 #include "fair/round.h"
 #include <nlohmann/json.hpp>
 #include "program.h"
@@ -601,12 +603,14 @@ TEST(Window, TheCheckViewsQrCodeScansAsTheRoundsText) {
                                           " --script " + script);
     ASSERT_EQ(o.status, 0) << o.err;
     const std::string zbar = scratch("zbar.txt");
-    const int decoded = std::system(("zbarimg --quiet --raw -Sbinary " + png + " > " + zbar + " 2>/dev/null").c_str());
-    std::string text = slurp(zbar);
+    // A line per code: the table's and the round's.
+    const int decoded = std::system(("zbarimg --quiet --raw " + png + " > " + zbar + " 2>/dev/null").c_str());
+    std::istringstream read(slurp(zbar));
     fs::remove(zbar);
     fs::remove(png);
     ASSERT_EQ(decoded, 0) << "no QR code found in the screenshot";
-    while (!text.empty() && text.back() == '\n') text.pop_back();
+    std::set<std::string> texts;
+    for (std::string l; std::getline(read, l);) texts.insert(l);
 
     std::ifstream in(journal);
     std::vector<nlohmann::json> lines;
@@ -617,9 +621,50 @@ TEST(Window, TheCheckViewsQrCodeScansAsTheRoundsText) {
     ASSERT_EQ(r["player_seed"], "nam:1");
     const auto seed = fair::parseHex(r["seed"].get<std::string>());
     ASSERT_TRUE(seed);
-    EXPECT_EQ(text, fair::qrText(lines[0]["commitment"].get<std::string>(), 2, *seed, "nam:1", r["faces"].get<fair::Faces>()));
+    EXPECT_EQ(texts.count(fair::qrText(lines[0]["commitment"].get<std::string>(), 2, *seed, "nam:1",
+                                       r["faces"].get<fair::Faces>())),
+              1u);
   }
   fs::remove(script);
+  fs::remove_all(scratch("data"));
+}
+
+// On the smallest phone (360x640) the check view's two QR codes both scan
+// off one screenshot: the table's text, with the round the bowl shows next,
+// and the last opened round's text.
+TEST(Window, BothQrCodesOfTheCheckViewScanOnASmallPhone) {
+  PrivateX x;
+  NEED_X(x);
+  if (std::system("command -v zbarimg > /dev/null") != 0) GTEST_SKIP() << "no zbarimg on PATH (package zbar-tools)";
+  const std::string script = scratch("check_small.txt");
+  // The longest player seed makes the round's code its densest.
+  const std::string seed(fair::kMaxPlayerSeedBytes, 'z');
+  std::ofstream(script) << "0.3 press play\n0.9 seed " << seed << "\n1.0 press play\n2.0 press play\n2.6 press check\n";
+  const fs::path journal = fs::path(scratch("data")) / "baucua" / "journal.jsonl";
+  fs::remove(journal);
+  const std::string png = scratch("check_small.png"), zbar = scratch("zbar_small.txt");
+  const Outcome o = run(display(x), "--scene GamePlay --size 360x640 --screenshot " + png + " --script " + script);
+  ASSERT_EQ(o.status, 0) << o.err;
+  std::system(("zbarimg --quiet --raw " + png + " > " + zbar + " 2>/dev/null").c_str());  // a line per code
+  std::set<std::string> read;
+  {
+    std::ifstream in(zbar);
+    for (std::string l; std::getline(in, l);)
+      if (!l.empty()) read.insert(l);
+  }
+  std::ifstream in(journal);
+  std::vector<nlohmann::json> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(nlohmann::json::parse(l));
+  ASSERT_EQ(lines.size(), 3u) << "a table line and rounds 1 and 2";
+  const std::string commitment = lines[0]["commitment"].get<std::string>();
+  const nlohmann::json& r = lines[2];
+  const auto roundSeed = fair::parseHex(r["seed"].get<std::string>());
+  ASSERT_TRUE(roundSeed);
+  EXPECT_EQ(read, (std::set<std::string>{
+                      fair::tableQrText(commitment, lines[0]["length"].get<int>(), 3),
+                      fair::qrText(commitment, 2, *roundSeed, seed, r["faces"].get<fair::Faces>()),
+                  }));
+  for (const std::string& f : {script, png, zbar}) fs::remove(f);
   fs::remove_all(scratch("data"));
 }
 

@@ -148,7 +148,19 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
 
 bool Game::wantsText() const {
   const BetPanelCtrl* p = betPanelOf(world_);
-  return (p && p->editing()) || editingFairView(world_);
+  return (p && p->editing()) || editingFairView(world_) || editingWatchView(world_);
+}
+
+std::optional<WorldRect> Game::cameraArea() const {
+  const WatchView* v = watchViewOf(world_);
+  if (!v || !v->wantsCamera()) return std::nullopt;
+  return v->cameraArea();
+}
+
+void Game::takeScans(const std::vector<ScanEvent>& events) {
+  WatchView* v = watchViewOf(world_);
+  if (!v) return;
+  for (const ScanEvent& e : events) world_.guarded("scanning", [&] { v->take(e); });
 }
 
 std::optional<TextField> Game::textField() const {
@@ -204,6 +216,15 @@ void Game::queueInput(const FrameInput& input) {
 void Game::queueKeys(const FrameInput& input) {
   if (FairView* field = editingFairView(world_)) {
     if (input.draft) field->replace(*input.draft);
+    field->type(input.text);
+    for (engine::Key key : input.keys) {
+      if (key == engine::Key::Backspace) field->backspace();
+      if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) field->commit();
+      if (key == engine::Key::Escape || key == engine::Key::Back) field->cancel();
+    }
+    return;
+  }
+  if (WatchView* field = editingWatchView(world_)) {
     field->type(input.text);
     for (engine::Key key : input.keys) {
       if (key == engine::Key::Backspace) field->backspace();

@@ -14,6 +14,7 @@
 
 #include "app/game/round_recorder.h"
 #include "app/scenes/scenes.h"
+#include "app/scenes/watch_view.h"
 #include "app/script/script.h"
 #include "bet_board/kept_table.h"
 #include "engine/input.h"
@@ -119,6 +120,12 @@ class Game {
   // arrangement take it (at once, or when the running animation ends) and
   // keep it across scene changes. Upright until told.
   void setLandscape(bool landscape);
+  // The world area (centre and size, y up) where the watch view wants the
+  // camera's picture; none when no watch view wants the camera.
+  std::optional<WorldRect> cameraArea() const;
+  // What the camera reported since the last frame, for the watch view;
+  // dropped when none is up.
+  void takeScans(const std::vector<ScanEvent>& events);
 
   // Whether the journal is being written.
   bool journalOn() const { return journal_.isOn(); }

@@ -14,6 +14,8 @@ constexpr KeyBinding kTableKeys[] = {
     {Key::Space, kPlay}, {Key::Enter, kPlay},     {Key::KeypadEnter, kPlay}, {Key::M, kSound},
     {Key::Escape, kBack}, {Key::Backspace, kBack}, {Key::Back, kBack},
 };
+constexpr KeyBinding kWatchKeys[] = {{Key::Escape, kBack},         {Key::Back, kBack},
+                                     {Key::Enter, kPasteField},     {Key::KeypadEnter, kPasteField}};
 constexpr KeyBinding kMenuKeys[] = {{Key::M, kSound}, {Key::Escape, kExit}, {Key::Back, kExit}};
 
 constexpr KeyBinding kBoardKeys[] = {
@@ -33,6 +35,7 @@ std::span<const KeyBinding> boardKeys() { return kBoardKeys; }
 
 std::span<const KeyBinding> tableKeys() { return kTableKeys; }
 std::span<const KeyBinding> menuKeys() { return kMenuKeys; }
+std::span<const KeyBinding> watchKeys() { return kWatchKeys; }
 
 void bindKeys(engine::World& world, std::span<const KeyBinding> keys) {
   for (const KeyBinding& k : keys) world.bindKey(k.key, k.control);

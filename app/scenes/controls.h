@@ -19,6 +19,8 @@ inline constexpr const char* kExit = "exit";    // menu: quit
 inline constexpr const char* kLanguage = "language";  // menu: switches between Vietnamese and English
 inline constexpr const char* kCheck = "check";  // tables: opens and closes the check view of the fair rounds
 inline constexpr const char* kSaveJournal = "saveJournal";  // the check view: saves the journal as a file to share
+inline constexpr const char* kWatch = "watch";  // menu: to "WatchScene"
+inline constexpr const char* kPasteField = "pasteField";  // the watch view: starts editing the pasted text
 
 // The bet panel of "20192020". Seats are "seat1".."seat6", chips
 // "chip10".."chip100" and cells "betBau".."betNai" (see seatControl, chipControl
@@ -50,6 +52,8 @@ struct KeyBinding {
 // to the tables are in the scene list, app/scenes/scene_registry.cpp).
 std::span<const KeyBinding> tableKeys();
 std::span<const KeyBinding> menuKeys();
+// The watch view's: Escape and Back to the menu, Enter to the paste field.
+std::span<const KeyBinding> watchKeys();
 // The bet panel's keys, bound over the table keys in "20192020": digits
 // choose a player, arrows move the cursor, Enter stakes, Backspace undoes.
 std::span<const KeyBinding> boardKeys();

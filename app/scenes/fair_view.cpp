@@ -2,6 +2,7 @@
 
 #include "app/scenes/controls.h"
 #include "app/scenes/scene_kit.h"
+#include "app/scenes/stats_lines.h"
 #include "fair/encoding.h"
 #include "fair/qr_code.h"
 
@@ -36,17 +37,25 @@ std::string words(Text key, const texts::Language& l) { return std::string(texts
 
 // Where each part of the view stands (world units, y up), upright (one
 // column, top to bottom) and wide (two columns). Words are at least
-// kLine high (12 CSS px on a 360 px phone). The seed field and the save
-// button are a fingertip high (1.5 >= 48 CSS px), so the QR code gives up
-// some of its side to them.
-constexpr float kLine = 0.36f, kLineW = 9.2f, kHistoryW = 4.4f;
+// kLine high (12 CSS px on a 360 px phone). The two QR codes share the
+// width upright, the table's (a shorter text, fewer modules) left, the
+// round's right, both near 3 screen pixels a module on a 360 px phone so
+// another phone reads them from across a table; wide they stand at the
+// top of the right column. The seed field and the save button are a
+// fingertip high (1.5 >= 48 CSS px), side by side upright.
+constexpr float kLine = 0.36f, kLineW = 8.4f, kHintW = 9.2f, kHistoryW = 4.2f;
 constexpr float kPanelW = 10.4f, kPanelH = 18.8f;
-constexpr float kQrSide = 4.5f;
-constexpr float kFieldW = 8.4f, kFieldH = 1.5f;
+constexpr float kRoundQrSide = 5.8f, kTableQrSide = 4.4f;
+constexpr float kFieldW = 5.4f, kFieldH = 1.5f;
 constexpr float kSaveW = 4.6f, kSaveH = 1.5f;
 constexpr float kWrapH = 0.95f;  // two lines of kLine
-constexpr float kLeft = -4.75f, kRight = 4.75f;  // the wide columns
-constexpr float kHistoryX = 2.5f, kHistoryStep = 0.42f, kHistoryTop = 0.3f, kWideHistoryTop = 0.66f;
+constexpr float kCloseW = 2.6f;
+// Wide: words on the left (x -9.4 to -1), the QR codes side by side at
+// the top right, the field and the save button under them.
+constexpr float kLeft = -5.2f, kRight = 4.25f;
+constexpr float kHistoryStep = 0.42f;
+constexpr float kHistoryX = 2.5f, kHistoryTop = -1.47f;  // upright: two columns either side of the centre
+constexpr float kWideHistoryX = 2.1f, kWideHistoryTop = 0.92f;
 
 struct Spot {
   float x, y;
@@ -56,25 +65,32 @@ struct Row {
   Spot upright, wide;
 };
 constexpr Row kRows[] = {
-    {"checkTitle", {0, 8.9f}, {kLeft, 4.75f}},
-    {"commitmentTitle", {0, 8.35f}, {kLeft, 4.2f}},
-    {"commitment0", {0, 7.93f}, {kLeft, 3.78f}},
-    {"commitment1", {0, 7.51f}, {kLeft, 3.36f}},
-    {"revealedRound", {0, 7.07f}, {kLeft, 2.92f}},
-    {"revealedSeed0", {0, 6.65f}, {kLeft, 2.5f}},
-    {"revealedSeed1", {0, 6.23f}, {kLeft, 2.08f}},
-    {"revealedPlayerSeed", {0, 5.81f}, {kLeft, 1.66f}},
-    {"revealedAnimals", {0, 5.33f}, {kLeft, 1.18f}},
-    {"checkQr", {0, 2.85f}, {kRight, 2.75f}},
+    {"checkTitle", {-0.8f, 9.02f}, {kLeft, 4.85f}},
+    {"checkClose", {3.8f, 9.02f}, {kLeft, -3.5f}},
+    {"commitmentTitle", {0, 8.48f}, {kLeft, 4.4f}},
+    {"commitment0", {0, 8.06f}, {kLeft, 3.98f}},
+    {"commitment1", {0, 7.64f}, {kLeft, 3.56f}},
+    {"revealedRound", {0, 7.22f}, {kLeft, 3.14f}},
+    {"revealedSeed0", {0, 6.8f}, {kLeft, 2.72f}},
+    {"revealedSeed1", {0, 6.38f}, {kLeft, 2.3f}},
+    {"revealedPlayerSeed", {0, 5.96f}, {kLeft, 1.88f}},
+    {"revealedAnimals", {0, 5.48f}, {kLeft, 1.4f}},
+    {"checkTableQr", {-2.95f, 2.9f}, {1.3f, 2.95f}},
+    {"checkQr", {2.25f, 2.2f}, {6.5f, 2.25f}},
+    {"dieCounts0", {-2.95f, 0.42f}, {1.3f, 0.5f}},
+    {"dieCounts1", {-2.95f, 0}, {1.3f, 0.08f}},
+    {"dieCounts2", {-2.95f, -0.42f}, {1.3f, -0.34f}},
+    {"tableQrHint", {0, -1.05f}, {kRight, -0.95f}},
     {"historyTitle", {0, kHistoryTop}, {kLeft, kWideHistoryTop}},
-    {"animalCounts", {0, -2.5f}, {kLeft, -2.2f}},
-    {"seedField", {0, -3.8f}, {kRight, -0.6f}},
-    {"seedFieldText", {0, -3.8f}, {kRight, -0.6f}},
-    {"seedWhy0", {0, -5.1f}, {kRight, -1.95f}},
-    {"seedWhy1", {0, -6.05f}, {kRight, -2.9f}},
-    {"saveJournalBtn", {0, -7.35f}, {kLeft, -3.55f}},
-    {"saveJournalLine", {0, -8.4f}, {kLeft, -4.6f}},
-    {"checkClose", {0, -8.95f}, {kRight, -4.6f}},
+    {"animalCounts", {0, -4.27f}, {kLeft, -1.86f}},
+    {"countsExpected", {0, -4.97f}, {kLeft, -2.58f}},
+    {"countsSpread", {0, -5.39f}, {kLeft, -3.0f}},
+    {"seedField", {-2.35f, -6.42f}, {1.8f, -2.0f}},
+    {"seedFieldText", {-2.35f, -6.42f}, {1.8f, -2.0f}},
+    {"saveJournalBtn", {2.75f, -6.42f}, {7.0f, -2.0f}},
+    {"seedWhy0", {0, -7.67f}, {kRight, -3.25f}},
+    {"seedWhy1", {0, -8.6f}, {kRight, -4.21f}},
+    {"saveJournalLine", {0, -9.3f}, {kRight, -4.96f}},
 };
 
 Vec3 upright(std::string_view name) {
@@ -83,9 +99,9 @@ Vec3 upright(std::string_view name) {
   return {};
 }
 
-// History line i (newest first): two columns of five.
-Spot historySpot(size_t i, float top, float centre) {
-  return {centre + (i < 5 ? -kHistoryX : kHistoryX), top - kHistoryStep * float(i % 5 + 1)};
+// History line i (newest first): two columns of five, `half` either side of `centre`.
+Spot historySpot(size_t i, float top, float centre, float half) {
+  return {centre + (i < 5 ? -half : half), top - kHistoryStep * float(i % 5 + 1)};
 }
 
 // The button that saves the journal and the line under it.
@@ -130,14 +146,24 @@ void buildCheckView(World& w, FairView& v, int layer) {
   v.seed = {line(w, v, "revealedSeed0", kLine, kCream, false, top), line(w, v, "revealedSeed1", kLine, kCream, false, top)};
   v.playerSeedLine = line(w, v, "revealedPlayerSeed", kLine, kCream, false, top);
   v.animalsLine = line(w, v, "revealedAnimals", 0.46f, kGold, true, top);
-  v.qr = addImage(w, "checkQr", "check_panel", upright("checkQr"), kQrSide, kQrSide, top, v.panel);
+  v.qr = addImage(w, "checkQr", "check_panel", upright("checkQr"), kRoundQrSide, kRoundQrSide, top, v.panel);
   w.at(v.qr).hasImage = false;  // until a round is revealed
+  v.tableQr = addImage(w, "checkTableQr", "check_panel", upright("checkTableQr"), kTableQrSide, kTableQrSide, top, v.panel);
+  w.at(v.tableQr).hasImage = false;  // until the table has a chain
+  for (size_t d = 0; d < v.dice.size(); ++d) {
+    const std::string name = "dieCounts" + std::to_string(d);
+    v.dice[d] = text(w, name, upright(name), kTableQrSide, kLine, kCream, false, v.panel, top);
+  }
+  const ObjectId hint = text(w, "tableQrHint", upright("tableQrHint"), kHintW, kLine, kGold, false, v.panel, top);
+  w.at(hint).label.text = words(Text::TableQrHint, l);
   w.at(line(w, v, "historyTitle", kLine, kGold, false, top)).label.text = words(Text::HistoryTitle, l);
   for (size_t i = 0; i < v.history.size(); ++i) {
-    const Spot at = historySpot(i, kHistoryTop, 0);
+    const Spot at = historySpot(i, kHistoryTop, 0, kHistoryX);
     v.history[i] = text(w, "history" + std::to_string(i), {at.x, at.y, 0}, kHistoryW, kLine, kCream, false, v.panel, top);
   }
   v.counts = line(w, v, "animalCounts", kLine, kCream, false, top, true);
+  v.expected = line(w, v, "countsExpected", kLine, kCream, false, top);
+  v.spread = line(w, v, "countsSpread", kLine, kGold, false, top);
   v.field = addImage(w, "seedField", "seed_field", upright("seedField"), kFieldW, kFieldH, top, v.panel);
   w.bind(v.field, FairView::kSeedField, [&w, self] {
     if (auto* view = w.behaviour<FairView>(self)) view->fieldPressed();
@@ -146,7 +172,8 @@ void buildCheckView(World& w, FairView& v, int layer) {
   w.at(line(w, v, "seedWhy0", kLine, kCream, false, top, true)).label.text = words(Text::SeedWhy0, l);
   w.at(line(w, v, "seedWhy1", kLine, kCream, false, top, true)).label.text = words(Text::SeedWhy1, l);
   if (v.saveJournal) addSaveButton(w, v, top);
-  w.at(line(w, v, "checkClose", kLine, kGold, false, top)).label.text = words(Text::CheckClose, l);
+  const ObjectId closeLine = text(w, "checkClose", upright("checkClose"), kCloseW, kLine, kGold, false, v.panel, top);
+  w.at(closeLine).label.text = words(Text::CheckClose, l);
 }
 
 }  // namespace
@@ -208,6 +235,9 @@ void FairView::refresh() {
   w.at(commitment[0]).label.text = cm.substr(0, 32);
   w.at(commitment[1]).label.text = cm.substr(32);
   refreshRevealed(t.lastRevealed());
+  const std::string tableText = t.tableText();
+  w.at(tableQr).hasImage = !tableText.empty();
+  if (!tableText.empty()) w.at(tableQr).picture = w.picture(std::string(kQrStemPrefix) + tableText);
   refreshHistory(t);
 
   w.at(field).picture = w.picture(c->isOpen() ? "seed_field" : "seed_field_off");
@@ -253,6 +283,10 @@ void FairView::refreshHistory(const fair::Table& t) {
     n += texts::format(Text::AnimalCount, {texts::animalName(int(a), l), std::to_string(t.animalCounts()[a])}, l);
   }
   w.at(counts).label.text = texts::format(Text::AnimalCountsLine, {n, std::to_string(t.revealedRounds())}, l);
+  const StatsLines stats = statsLines(t.animalCounts(), t.dieCounts(), t.revealedRounds(), l);
+  w.at(expected).label.text = stats.expected;
+  w.at(spread).label.text = stats.spread;
+  for (size_t d = 0; d < dice.size(); ++d) w.at(dice[d]).label.text = stats.dice[d];
 }
 
 void FairView::fieldPressed() {
@@ -312,7 +346,8 @@ void addCheckViewLandscape(Landscape& l) {
     return n;
   }();
   for (size_t i = 0; i < names.size(); ++i) {
-    const Spot a = historySpot(i, kHistoryTop, 0), b = historySpot(i, kWideHistoryTop, kLeft);
+    const Spot a = historySpot(i, kHistoryTop, 0, kHistoryX);
+    const Spot b = historySpot(i, kWideHistoryTop, kLeft, kWideHistoryX);
     l.shifts.push_back({names[i].c_str(), {b.x - a.x, b.y - a.y, 0}});
   }
 }

@@ -1,10 +1,13 @@
 // Bau Cua app: the fair rounds on screen in a game scene. The table code
 // and round number sit small at the top between the corner buttons, with a
 // check button beside them; the check view it opens shows the whole
-// commitment, the last revealed round (number, seed, player seed, animals,
-// and its QR code), the last 10 revealed rounds, how often each animal came
-// up, the player-seed field and, where the platform can save a file, the
-// button that saves the journal with the line saying where it went.
+// commitment, the table's QR code (for a phone that watches) beside the
+// last revealed round (number, seed, player seed, animals, and its QR code)
+// with a line saying what to do with them, each die's counts, the last 10
+// revealed rounds, how often each animal came up against the expected sixth
+// and the chi-square verdict, the player-seed field and, where the platform
+// can save a file, the button that saves the journal with the line saying
+// where it went.
 // Pressing "check" again, or anywhere else on the view, closes it and
 // leaves the table as it was.
 #pragma once
@@ -35,9 +38,10 @@ class FairView final : public engine::Behaviour {
 
   engine::ObjectId turn;       // the object of the scene's TurnCtrl
   engine::ObjectId tableLine;  // "Bàn 7F3A-91C2 · ván 12"
-  engine::ObjectId checkBtn, panel, qr, field, fieldText;
+  engine::ObjectId checkBtn, panel, qr, tableQr, field, fieldText;
   std::array<engine::ObjectId, 2> commitment{}, seed{};
-  engine::ObjectId roundLine, playerSeedLine, animalsLine, counts;
+  engine::ObjectId roundLine, playerSeedLine, animalsLine, counts, expected, spread;
+  std::array<engine::ObjectId, 3> dice{};  // each die's counts, under the table's QR code
   std::array<engine::ObjectId, 10> history{};
   // The save button and its line; null without a saver.
   engine::ObjectId saveBtn, saveLine;

@@ -17,6 +17,9 @@ namespace {
 using engine::ObjectId;
 using engine::World;
 
+// Heights of the wide buttons' row (the first) and the round buttons'.
+constexpr float kFirstButtonY = 0.5f, kSoundY = -5.5f;
+
 // Walls, obstacles 0.5 smaller on every side than the title and the
 // buttons (measured to do best), four wanderers, lanterns and blossoms.
 void decorateMenu(World& w, const std::vector<ObjectId>& guarded) {
@@ -32,12 +35,12 @@ void decorateMenu(World& w, const std::vector<ObjectId>& guarded) {
   addOrnament(w, "blossomRight", "deco_blossom", {4.3f, -8.5f, 0}, 1.6f, 36);
 }
 
-// The wide buttons to the tables, 2 units apart from y = -0.6 down, in the
-// order of the scene list; each opens its table.
+// The wide buttons to the scenes, 2 units apart from kFirstButtonY down, in the
+// order of the scene list; each opens its scene.
 void addTableButtons(World& w, MenuCtrl& m, const texts::Language& language, std::vector<ObjectId>& guarded) {
   for (const SceneEntry& s : sceneList()) {
     if (!s.menu.control) continue;
-    const float y = -0.6f - 2.0f * float(m.tables.size());
+    const float y = kFirstButtonY - 2.0f * float(m.tables.size());
     const ObjectId id = addImage(w, s.menu.object, s.menu.picture, {0, y, 0}, 5.6f, 1.6f, kUi);
     // Clear of the icon on the left.
     w.at(id).label = {std::string(texts::text(s.menu.words, language)), 0.6f, 0xfff3d6ff, true, 0.55f};
@@ -87,12 +90,12 @@ void buildMenu(World& w, const SceneContext& context) {
   addTableButtons(w, m, context.language(), guarded);
   const std::vector<ObjectId> worded = guarded;  // the title, then the buttons to the tables
 
-  m.soundBtn = button(w, "soundBtn", "menu_sound_on", {options.exitButton ? -1.4f : 0.0f, -4.9f, 0}, 1.6f);
+  m.soundBtn = button(w, "soundBtn", "menu_sound_on", {options.exitButton ? -1.4f : 0.0f, kSoundY, 0}, 1.6f);
   w.bind(m.soundBtn, control::kSound, [&m] { m.volClick(); });
   guarded.push_back(m.soundBtn);
   control::bindKeys(w, control::menuKeys());
   if (options.exitButton) {
-    ObjectId exit = button(w, "exitBtn", "menu_exit", {1.4f, -4.9f, 0}, 1.6f);
+    ObjectId exit = button(w, "exitBtn", "menu_exit", {1.4f, kSoundY, 0}, 1.6f);
     w.bind(exit, control::kExit, [&m] { m.exitClick(); });
     guarded.push_back(exit);
   }

@@ -9,6 +9,7 @@ void buildGamePlay(engine::World& w, const SceneContext& context);  // table_gam
 const Landscape& menuLandscape();
 const Landscape& landscape2019();
 const Landscape& gamePlayLandscape();
+void buildWatch(engine::World& w, const SceneContext& context);     // watch_scene.cpp
 
 namespace {
 
@@ -16,6 +17,7 @@ using engine::Key;
 
 constexpr control::KeyBinding kPlayKeys[] = {{Key::Enter, control::kPlay}, {Key::KeypadEnter, control::kPlay}};
 constexpr control::KeyBinding kFightKeys[] = {{Key::F, control::kFight}};
+constexpr control::KeyBinding kWatchKeys[] = {{Key::W, control::kWatch}};
 
 const SceneEntry kScenes[] = {
     {kMenuScene, buildMenu, false, {}, menuLandscape},
@@ -23,6 +25,8 @@ const SceneEntry kScenes[] = {
      landscape2019},
     {kSceneGamePlay, buildGamePlay, true,
      {control::kFight, "fightBtn", "menu_fight", texts::Text::MenuFight, kFightKeys}, gamePlayLandscape},
+    {kWatchScene, buildWatch, false, {control::kWatch, "watchBtn", "menu_watch", texts::Text::MenuWatch, kWatchKeys},
+     nullptr},
 };
 
 }  // namespace

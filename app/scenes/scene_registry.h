@@ -58,7 +58,9 @@ struct SceneEntry {
   void (*build)(engine::World& world, const SceneContext& context);
   bool table;  // a game table: a turn controller, fair rounds, a player seed
   MenuEntry menu;
-  const Landscape& (*landscape)();  // where its objects stand when the screen is wider than tall
+  // Where its objects stand when the screen is wider than tall; null: the
+  // scene keeps its upright arrangement (letterboxed).
+  const Landscape& (*landscape)();
 };
 
 // Every scene, the menu first; the menu's buttons in this order.

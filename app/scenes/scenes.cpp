@@ -14,7 +14,7 @@ constexpr const char* kFixedStems[] = {
     "bg_menu", "bg_game", "bg_2019", "result_empty",
     "tray", "plate", "bowl", "bet_board", "result_panel",
     "btn_open", "btn_shake", "btn_vol_on", "btn_vol_off", "btn_back",
-    "menu_play", "menu_fight", "menu_sound_on", "menu_sound_off", "menu_exit",
+    "menu_play", "menu_fight", "menu_watch", "menu_sound_on", "menu_sound_off", "menu_exit",
     "deco_blossom", "deco_coin", "deco_lantern", "walk_crab", "walk_fish", "walk_ga",
     "btn_check", "check_panel", "seed_field", "seed_field_off", "btn_save_journal",
 };
@@ -39,7 +39,7 @@ bool isSceneName(std::string_view name) { return findScene(name) != nullptr; }
 
 bool arrangeScene(engine::World& world, bool landscape) {
   const SceneEntry* s = findScene(world.sceneName());
-  return arrange(world, s ? &s->landscape() : nullptr, landscape ? Orientation::Landscape : Orientation::Portrait);
+  return arrange(world, s && s->landscape ? &s->landscape() : nullptr, landscape ? Orientation::Landscape : Orientation::Portrait);
 }
 
 std::pair<float, float> worldSize(const engine::World& world) {

@@ -15,6 +15,7 @@
 #include "bet_board/kept_table.h"
 #include "dice_table/turn_ctrl.h"
 #include "engine/world.h"
+#include "fair/watch.h"
 
 namespace baucua::app {
 
@@ -25,6 +26,7 @@ inline constexpr float kViewHeight = 19.2f;
 inline constexpr const char* kMenuScene = "MenuScene";
 inline constexpr const char* kScene2019 = "20192020";
 inline constexpr const char* kSceneGamePlay = "GamePlay";
+inline constexpr const char* kWatchScene = "WatchScene";
 
 // What differs between the platforms' scenes.
 struct SceneOptions {
@@ -37,6 +39,13 @@ struct SceneOptions {
   // shows, in `language`: where it went, or what went wrong and what to
   // do. None: the check view has no save button.
   std::function<std::string(const std::string& tableCode, const texts::Language& language)> saveJournal;
+  // The watch view's scans: loaded as the view opens, saved after each
+  // change ("" done, else what failed and what to do). None: kept nowhere.
+  std::function<fair::Watch()> loadWatch;
+  std::function<std::string(const fair::Watch&)> saveWatch;
+  // The platform has a scanner (app/platform/platform.h) the watch view asks
+  // for; without one the view shows at once that codes are pasted.
+  bool camera = false;
   // The language of every text the players read at the start; never null.
   const texts::Language* language = &texts::kVietnamese;
   // The wanderers and ornaments stand still (the player asked the system

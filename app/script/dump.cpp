@@ -5,6 +5,7 @@
 
 #include "app/scenes/bet_panel_layout.h"
 #include "app/script/room_guests.h"
+#include "app/scenes/watch_view.h"
 #include "bet_board/round_json.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "dice_table/turn_ctrl.h"
@@ -56,6 +57,30 @@ json boardOf(const engine::World& w) {
   json payouts = nullptr;
   if (b.lastSettlement()) payouts = json(bets::payoutsJson(*b.lastSettlement()));
   return {{"players", players}, {"current", b.current() + 1}, {"locked", b.locked()}, {"lastPayouts", payouts}};
+}
+
+// The watch view's table and verdicts, by round number (scenes without one
+// have no "watch" field).
+json watchOf(const WatchView& v) {
+  json out = {{"last", v.lastText}, {"table", nullptr}};
+  const fair::WatchedTable* t = v.watch.current();
+  if (!t) return out;
+  json rounds = json::array();
+  for (const fair::RoundRow& r : t->rounds()) {
+    const char* state = r.state == fair::RoundState::verified ? "verified"
+                        : r.state == fair::RoundState::alarm  ? "alarm"
+                                                              : "notScanned";
+    json row = {{"first", r.first}, {"last", r.last}, {"state", state}};
+    if (r.state == fair::RoundState::alarm) row["why"] = alarmWords(t->scans()[size_t(r.scan)]);
+    rounds.push_back(row);
+  }
+  out["table"] = {{"code", t->code()},
+                  {"commitment", t->recorded().commitment},
+                  {"verified", t->verifiedRounds()},
+                  {"alarms", t->alarmScans()},
+                  {"animalCounts", t->animalCounts()},
+                  {"rounds", rounds}};
+  return out;
 }
 
 // The table's fair state: what anyone at the table may know. The seed of
@@ -121,6 +146,7 @@ std::string dumpWorld(const engine::World& w) {
               {"audio", audio}};
   // Only at a table with a room, so a dump without one reads as before.
   if (json room = room_guests::dump(w); !room.is_null()) out["room"] = std::move(room);
+  if (const WatchView* v = watchViewOf(w)) out["watch"] = watchOf(*v);
   return out.dump();
 }
 

@@ -9,6 +9,7 @@
 #include "app/script/excerpt.h"
 #include "app/script/language_choice.h"
 #include "app/game/game.h"
+#include "app/game/watch_store.h"
 #include "app/scenes/scenes.h"
 
 namespace baucua::app {
@@ -104,6 +105,7 @@ int runHeadless(const RunOptions& opt, engine::RandomSource& random, std::ostrea
     if (const std::string why = lockStateDir(opt.stateDir, lock, setup.warnings); !why.empty()) return bad(why);
     setup.table = std::make_shared<bets::KeptTable>(opt.stateDir, tableWarnings(setup.warnings),
                                                       texts::seatNames(*setup.scenes.language));
+    keepWatchIn(setup.scenes, opt.stateDir, setup.warnings);
   }
   // The journal goes where it is asked for, or with the table.
   setup.journal = !opt.journal.empty() ? opt.journal

@@ -8,6 +8,7 @@
 #include "app/scenes/controls.h"
 #include "app/script/excerpt.h"
 #include "app/scenes/scenes.h"
+#include "app/scenes/watch_view.h"
 #include "dice_table/turn_ctrl.h"
 #include "fair/round.h"
 
@@ -40,10 +41,21 @@ std::string seed(engine::World& w, const ScriptEvent& e) {
   return why == TurnCtrl::kSeedNeedsOpenBowl ? std::string() : why;
 }
 
+// A code the watch view's camera read (or the player pasted): TEXT is fed
+// as it is, so a script can feed a malformed one too.
+std::string scan(engine::World& w, const ScriptEvent& e) {
+  WatchView* v = watchViewOf(w);
+  if (!v) return std::string("a scanned code needs the watch view (scene \"") + kWatchScene + "\"), not scene \"" +
+                 w.sceneName() + "\"";
+  v->take({ScanEvent::Kind::Text, e.rest});
+  return {};
+}
+
 const ScriptCommand kCommands[] = {
     {"press", "TIME press BUTTON", 1, 1, false, nullptr, press},
     // TEXT: the rest of the line, up to 64 bytes of UTF-8, maybe empty.
     {"seed", "TIME seed TEXT", 0, -1, true, checkSeed, seed},
+    {"scan", "TIME scan TEXT", 0, -1, true, nullptr, scan},
     {"players", "TIME players N", 1, 1, false, board::checkPlayers, board::apply},
     {"bet", "TIME bet PLAYER ANIMAL AMOUNT", 3, 3, false, board::checkBet, board::apply},
     {"undo", "TIME undo PLAYER", 1, 1, false, board::checkSeat, board::apply},

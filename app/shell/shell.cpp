@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "app/game/assets.h"
+#include "app/game/watch_store.h"
 #include "app/platform/folder_lock.h"
 #include "app/script/language_choice.h"
 #include "app/script/excerpt.h"
@@ -131,6 +132,7 @@ bool Shell::checkOptions() {
   if (!keepState(setup, timed || bench_)) return false;
   setup.scenes.exitButton = platform_.canQuit;
   setup.scenes.stillDecorations = platform_.stillDecorations;
+  setup.scenes.camera = bool(platform_.scanner);
   if (platform_.saveJournal)
     setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](
                                    const std::string& code, const texts::Language& language) {
@@ -158,6 +160,8 @@ bool Shell::keepState(GameSetup& setup, bool timed) {
     if (const std::string why = lockStateDir(dir, lock_, setup.warnings); !why.empty()) return fail(why);
   chooseLanguage(setup, tableThere ? dir : std::string());
   setup.table = keptTable(timed, dir, *setup.scenes.language);
+  // The watch view's scans go with the table.
+  if (tableThere) keepWatchIn(setup.scenes, dir, setup.warnings);
   setup.journal = !options_.run.journal.empty() ? options_.run.journal
                   : dir.empty()                 ? std::string(fair::kJournalFile)
                                                 : dir + "/" + fair::kJournalFile;
@@ -339,6 +343,7 @@ bool Shell::frame(double dt) {
   placePresses_.clear();
 
   const Frame f = game_->step(dt, input_);
+  followCamera();
   if (f.stop && f.status != 0) return fail(f.error, f.status);
   followShape();
   if (f.stop && !f.screenshot) return false;
@@ -383,6 +388,29 @@ void Shell::tellControls(double now, bool pressed) {
   places_ = std::move(places);
   placesLanguage_ = language;
   platform_.controlsChanged(places_, language);
+}
+
+// Starts the camera while the watch view wants it (moving its picture with
+// the view's area), stops it when not, and hands the view what it read.
+void Shell::followCamera() {
+  if (!platform_.scanner || !scene_) return;
+  const std::optional<WorldRect> area = game_->cameraArea();
+  if (area) {
+    const engine::sdl::View& v = scene_->view();
+    const float css = window_.pointsPerPixel();
+    const engine::sdl::Point topLeft = v.toPixels({area->x - area->width / 2, area->y + area->height / 2, 0});
+    const ScanRect r{topLeft.x * css, topLeft.y * css, area->width * v.pixelsPerUnit * css,
+                     area->height * v.pixelsPerUnit * css};
+    if (!scanning_ || r.x != cameraRect_.x || r.y != cameraRect_.y || r.width != cameraRect_.width ||
+        r.height != cameraRect_.height)
+      platform_.scanner.start(r);
+    scanning_ = true;
+    cameraRect_ = r;
+  } else if (scanning_) {
+    platform_.scanner.stop();
+    scanning_ = false;
+  }
+  if (std::vector<ScanEvent> events = platform_.scanner.poll(); !events.empty()) game_->takeScans(events);
 }
 
 void Shell::recordBench(double frameSeconds) {

@@ -77,6 +77,7 @@ class Shell {
   void followShape();
   void recordBench(double frameSeconds);
   void tellControls(double now, bool pressed);
+  void followCamera();
 
   const Options& options_;
   engine::RandomSource& random_;
@@ -86,6 +87,8 @@ class Shell {
   int status_ = 0;
   bool soundAfterFirstFrame_ = false;
   bool presented_ = false;
+  bool scanning_ = false;  // the scanner was started and not stopped since
+  ScanRect cameraRect_;    // where it was last asked to show its picture
   bool bench_ = false;
 
   FolderLock lock_;  // of the state folder; outlives the game, which journals its end

@@ -20,6 +20,7 @@ enum class Text : int {
   GameTitle,  // also the window's title
   MenuPlay,   // the menu button to "20192020"
   MenuFight,  // the menu button to "GamePlay"
+  MenuWatch,  // the menu button to "WatchScene"
   MenuLanguage,  // the menu button that switches the language: the other language's own name
   // The tables.
   ResultRowTitle,  // over the last result of "GamePlay"
@@ -74,6 +75,44 @@ enum class Text : int {
   SeedWhy1,
   SaveJournal,
   CheckClose,
+  TableQrHint,       // under the two QR codes: what another phone does with them
+  DieCounts,         // die {0} (1-based): its counts {1}
+  DieCountsBetween,  // between the counts of a die line
+  CountsExpected,    // fair dice expect {0} of each animal, {1} of each face of a die
+  SpreadTooFew,      // {0} rounds, fewer than the {1} it takes to judge
+  SpreadNothingUnusual,  // over {0} rounds
+  SpreadUneven,          // by chance once in {0} tables
+  SpreadUnevenRarer,     // by chance less than once in {0} tables
+  ThousandsSeparator,    // "1.000.000"
+  DecimalSeparator,      // "3,5"
+  // The watch view.
+  WatchTitle,
+  WatchCameraOn,         // the camera is scanning
+  WatchPasteEmpty,       // the paste field, not being edited
+  WatchPasteEditing,     // the paste field while editing, draft {0}
+  WatchHowTo,            // before any table: what to scan first
+  WatchNoTable,          // a round's code before any table's
+  WatchNewTable,         // table {0} recorded
+  WatchSameTable,        // table {0} scanned again
+  WatchRoundVerified,    // round {0} verified
+  WatchRoundAlarm,       // round {0} is an alarm: {1} the reasons
+  WatchRepeat,           // round {0} scanned before
+  WatchFull,             // the table holds {0} scans already
+  WatchBad,              // not a code of the game: {0} what is wrong
+  WatchTableLine,        // table {0}: {1} rounds verified, {2} alarms
+  WatchRowVerified,      // round {0} verified: animals {1}
+  WatchRowAlarm,         // round {0} alarm: {1} the reasons
+  WatchRowNotScanned,    // round {0} not scanned
+  WatchRowsNotScanned,   // rounds {0} to {1} not scanned
+  WatchAlarmsBetween,
+  WatchAlarmsMore,       // after the first reasons, for the others
+  AlarmOtherCommitment,  // the reasons of an alarm, in the order of fair::Alarm
+  AlarmBeyondLength,
+  AlarmOffCommitment,
+  AlarmOffLastRound,     // does not chain to round {0}
+  AlarmFacesDoNotFollow, // the faces should be {0}
+  AlarmOtherScanBefore,
+  WatchSaveFailed,       // {0}: what failed and what to do
   // The lines a save of the journal leaves under its button.
   SaveNoJournal,
   SaveUnreadable,      // journal {0}, reason {1}

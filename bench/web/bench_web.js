@@ -113,7 +113,7 @@ async function visit(browser, dir, game) {
     const fetched = download(dir, server.requests);
     let fps, idle;
     if (game) {
-      await tap(page, [0, -0.6]);  // "Chơi"
+      await tap(page, [0, 0.5]);  // "Chơi"
       await page.waitForTimeout(1500);
       idle = await idleCores(page, IDLE_MS);  // at rest on the table
       const measuring = framesPerSecond(page, SLIDE_MS);

@@ -111,6 +111,13 @@ void SdlWindow::pointsToPixels(int x, int y, float& px, float& py) const {
   py = (float(y) + 0.5f) * float(dh) / float(std::max(wh, 1));
 }
 
+float SdlWindow::pointsPerPixel() const {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+  return float(ww) / float(std::max(dw, 1));
+}
+
 void SdlWindow::poll(Input& input) {
   input.clear();
   for (SDL_Event e; SDL_PollEvent(&e);) {
@@ -123,6 +130,13 @@ void SdlWindow::poll(Input& input) {
       input.exposed = true;
     } else if (e.type == SDL_TEXTINPUT) {
       input.text += e.text.text;
+    } else if (e.type == SDL_KEYDOWN && textInput_ && e.key.keysym.sym == SDLK_v &&
+               (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+      // A paste into the field being edited: the clipboard's text as typed.
+      if (char* clip = SDL_GetClipboardText()) {
+        input.text += clip;
+        SDL_free(clip);
+      }
     } else if (e.type == SDL_KEYDOWN && !e.key.repeat) {
       if (const Key k = keyFromSdl(e.key.keysym.sym); k != Key::None) input.keys.push_back(k);
     } else if (e.type == SDL_MOUSEBUTTONDOWN && e.button.button == SDL_BUTTON_LEFT &&
@@ -192,6 +206,7 @@ Key keyFromSdl(int32_t key) {
     case SDLK_AC_BACK: return Key::Back;
     case SDLK_m: return Key::M;
     case SDLK_f: return Key::F;
+    case SDLK_w: return Key::W;
     case SDLK_1: case SDLK_KP_1: return Key::Digit1;
     case SDLK_2: case SDLK_KP_2: return Key::Digit2;
     case SDLK_3: case SDLK_KP_3: return Key::Digit3;

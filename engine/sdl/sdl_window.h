@@ -67,6 +67,8 @@ class SdlWindow {
   void setTextInput(bool on);
   // Saves what was drawn, before present(), as a PNG.
   bool saveScreenshot(const std::string& path, std::string& error);
+  // Window points (CSS pixels in a page) per output pixel.
+  float pointsPerPixel() const;
 
  private:
   void pointsToPixels(int x, int y, float& px, float& py) const;

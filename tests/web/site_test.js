@@ -38,11 +38,11 @@ function fit(width = PHONE.width, height = PHONE.height) {
 const { toCss, area } = fit();
 
 // Where things are, in world units (app/scenes/scenes.cpp).
-const MENU_PLAY = [0, -0.6];
-const DESKTOP_EXIT = [1.4, -4.9];  // where the desktop's menu has its exit button
-const BUTTONS = [0, -1.6, 5.6, 3.6];  // the menu's "Chơi" and "Đối kháng"
+const MENU_PLAY = [0, 0.5];
+const DESKTOP_EXIT = [1.4, -5.5];  // where the desktop's menu has its exit button
+const BUTTONS = [0, -0.5, 5.6, 3.6];  // the menu's "Chơi" and "Đối kháng"
 const MENU_BUTTONS = area(...BUTTONS);
-const ICON = [-2.2, -0.6, 1.0, 1.0];   // the play sign on "Chơi": a picture, no words
+const ICON = [-2.2, 0.5, 1.0, 1.0];   // the play sign on "Chơi": a picture, no words
 const TABLE_OPEN = [0, 0.55];
 const TABLE_SOUND = [4.3, 8.5];
 const TABLE_BACK = [-4.3, 8.5];
@@ -53,8 +53,8 @@ const ADD_PLAYER = [2.5, -2.95];       // "add a player" on the open bet board
 const SEATS = area(0, -1.4, 9.6, 1.45);
 // The check view (app/scenes/fair_view.cpp): its button, the save button and the line under it.
 const TABLE_CHECK = [2.7, 8.75];
-const CHECK_SAVE = [0, -7.25];
-const CHECK_SAVE_LINE = area(0, -8.3, 9.6, 0.5);
+const CHECK_SAVE = [2.75, -6.42];
+const CHECK_SAVE_LINE = area(0, -9.3, 9.6, 0.5);
 const DOWNLOAD_MS = 10000;
 // On the open board (app/scenes/bet_panel_layout.cpp): the chip 20 and the
 // cells of the gourd and the fish, and the two rows of cells.

@@ -290,6 +290,8 @@ def menu_exit():
 def menu_wide(kind):
     if kind == 'play':
         face = [('0%', '#e8403a'), ('50%', '#c81e24'), ('100%', '#8a0a12')]
+    elif kind == 'watch':
+        face = [('0%', '#3a7ad0'), ('50%', '#1e56a8'), ('100%', '#0c2c60')]
     else:
         face = [('0%', '#2e9a5a'), ('50%', '#1e7a46'), ('100%', '#0c4628')]
     defs = (lg('mwf', face, x1='0%', y1='0%', x2='0%', y2='100%')
@@ -307,6 +309,13 @@ def menu_wide(kind):
     if kind == 'play':
         b.append('<path d="M68,48 L110,75 L68,102 Z" fill="%s" stroke="%s" stroke-width="6" stroke-linejoin="round"/>' % (ICON, ICON_D))
         b.append('<path d="M74,60 L74,72" stroke="#fff" stroke-opacity="0.5" stroke-width="4" stroke-linecap="round"/>')
+    elif kind == 'watch':
+        # a QR code's three finder squares and a few modules
+        for (x, y) in ((56, 49), (90, 49), (56, 83)):
+            b.append('<rect x="%d" y="%d" width="26" height="26" rx="3" fill="none" stroke="%s" stroke-width="6"/>' % (x, y, ICON_D))
+            b.append('<rect x="%d" y="%d" width="10" height="10" fill="%s"/>' % (x + 8, y + 8, ICON_D))
+        for (x, y) in ((94, 87), (106, 99), (94, 103), (108, 85)):
+            b.append('<rect x="%d" y="%d" width="8" height="8" fill="%s"/>' % (x, y, ICON_D))
     else:
         pips = {1: [(0, 0)], 2: [(-6, -6), (6, 6)], 3: [(-6, -6), (0, 0), (6, 6)], 4: [(-6, -6), (6, -6), (-6, 6), (6, 6)], 5: [(-6, -6), (6, -6), (0, 0), (-6, 6), (6, 6)]}
         for (x, y, r, n) in ((64, 88, -16, 5), (100, 88, 14, 3), (82, 56, 4, 1)):
@@ -352,6 +361,7 @@ def build_all(out, place, ANIMALS):
                         ('btn_vol_on', lambda: btn_vol(True), (160, 160)), ('btn_vol_off', lambda: btn_vol(False), (160, 160)),
                         ('btn_back', btn_back, (160, 160)),
                         ('menu_play', lambda: menu_wide('play'), (560, 160)), ('menu_fight', lambda: menu_wide('fight'), (560, 160)),
+                        ('menu_watch', lambda: menu_wide('watch'), (560, 160)),
                         ('menu_sound_on', lambda: menu_sound(True), (160, 160)), ('menu_sound_off', lambda: menu_sound(False), (160, 160)),
                         ('menu_exit', menu_exit, (160, 160)),
                         ('deco_blossom', deco_blossom, (160, 160)), ('deco_coin', deco_coin, (160, 160)), ('deco_lantern', deco_lantern, (160, 220))]:

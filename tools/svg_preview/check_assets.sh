@@ -35,6 +35,7 @@ btn_vol_off 160 160
 btn_back 160 160
 menu_play 560 160
 menu_fight 560 160
+menu_watch 560 160
 menu_sound_on 160 160
 menu_sound_off 160 160
 menu_exit 160 160

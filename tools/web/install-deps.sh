@@ -92,7 +92,7 @@ packages=(
   emscripten chromium
   dpkg-dev autoconf automake libtool autopoint
   fonttools librsvg2-bin imagemagick fonts-dejavu-core
-  cmake make python3 gzip qrencode iproute2
+  cmake make python3 gzip qrencode zbar-tools iproute2
 )
 sources=/etc/apt/sources.list.d/baucua-web-src.sources
 
