@@ -2,6 +2,9 @@
 # @LATER@ that of LATER (names in the site, separated by commas), @DIGESTS@
 # the SHA-256 of each of FILES (index.html also as './', the address the
 # page is loaded from) and @VERSION@ a digest of the contents of both.
+# The policies of the project's own version: without them a quoted word
+# in if() names a variable, and "FILES" there would be the list of files.
+cmake_minimum_required(VERSION 3.25)
 set(digests "")
 set(table "")
 function(site_list names out)

@@ -19,9 +19,11 @@ const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-w
 const source = path.resolve(__dirname, '../..');
 const SCREENS = [{ width: 360, height: 640 }, { width: 390, height: 844 }, { width: 844, height: 390 }];
 
-// The world (10.8 x 19.2 units, y up, centred) fitted into a viewport.
+// The world (10.8 x 19.2 units upright, 19.2 x 10.8 on a viewport wider
+// than tall; y up, centred) fitted into a viewport.
 function fit({ width, height }) {
-  const unit = Math.min(width / 10.8, height / 19.2);
+  const [worldW, worldH] = width > height ? [19.2, 10.8] : [10.8, 19.2];
+  const unit = Math.min(width / worldW, height / worldH);
   const toCss = (x, y) => ({ x: width / 2 + x * unit, y: height / 2 - y * unit });
   const area = (x, y, w, h) => {
     const c = toCss(x - w / 2, y + h / 2);
@@ -30,15 +32,31 @@ function fit({ width, height }) {
   return { toCss, area, unit, width };
 }
 
-// Where things are, in world units (app/scenes).
-const MENU_PLAY = [0, -0.6];
-const TABLE_OPEN = [0, 0.55];
-const TABLE_SOUND = [4.3, 8.5];
-const TABLE_CHECK = [2.7, 8.75];
-const SEAT_1 = [-4.0, -1.4, 1.52];   // the first seat on the open board: centre and width
-const SEED_FIELD = [0, -4.75, 8.4];  // the check view's player-seed field
-const NOWHERE = [-4.3, 3.0];         // beside the plate: no control
-const PLATE = [0, 4.65, 5.5, 5.5];
+// Where things are, in world units (app/scenes), upright and on a screen
+// wider than tall (each scene's landscape: the plate and the play button on
+// the left, the board 4.3 right and 4.2 higher, the buttons of the top row
+// along the top, the check view in two columns).
+const UPRIGHT = {
+  MENU_PLAY: [0, -0.6],
+  TABLE_OPEN: [0, 0.55],
+  TABLE_SOUND: [4.3, 8.5],
+  TABLE_CHECK: [2.7, 8.75],
+  SEAT_1: [-4.0, -1.4, 1.52],   // the first seat on the open board: centre and width
+  SEED_FIELD: [0, -3.8, 8.4],   // the check view's player-seed field
+  NOWHERE: [-4.3, 3.0],         // beside the plate: no control
+  PLATE: [0, 4.65, 5.5, 5.5],
+};
+const WIDE = {
+  MENU_PLAY: [0, 0.9],
+  TABLE_OPEN: [-5.6, -3.75],
+  TABLE_SOUND: [8.75, 4.6],
+  TABLE_CHECK: [6.9, 4.6],
+  SEAT_1: [0.3, 2.8, 1.52],
+  SEED_FIELD: [4.75, -0.6, 8.4],
+  NOWHERE: [-1.8, 1.0],         // between the plate and the board
+  PLATE: [-5.6, 1.0, 5.5, 5.5],
+};
+const placesOf = ({ width, height }) => (width > height ? WIDE : UPRIGHT);
 const SETTLE_MS = 1200;              // longer than any move the bowl makes
 const RATTLE_MS = 60, LIFT_MS = 25;  // the vibrations (app/shell/shell.cpp)
 
@@ -69,7 +87,7 @@ async function phone(browser, url, screen, options = {}) {
   const cdp = await context.newCDPSession(page);
   await page.goto(url);
   await firstFrameMs(page);
-  return { context, page, errors, layout, tap, cdp };
+  return { context, page, errors, layout, places: placesOf(screen), tap, cdp };
 }
 
 const readSave = (page, name) => page.evaluate((n) => {
@@ -101,6 +119,7 @@ async function compose(cdp, steps, rest) {
 // whole; Enter keeps it, Escape and a tap elsewhere give it up.
 async function typing(p, label) {
   const { page, tap, cdp, layout } = p;
+  const { SEAT_1, NOWHERE, TABLE_CHECK, SEED_FIELD, TABLE_OPEN } = p.places;
   const canvasBefore = await canvasBox(page);
   await tap(SEAT_1.slice(0, 2), 400);
   let box = await boxState(page);
@@ -148,6 +167,7 @@ async function typing(p, label) {
 // closed one.
 async function feel(p, pictures, label) {
   const { page, tap, layout } = p;
+  const { PLATE, TABLE_OPEN, TABLE_SOUND } = p.places;
   const shot = () => page.screenshot({ clip: layout.area(...PLATE) });
   const buzzes = () => page.evaluate(() => window.buzzes.slice());
   const shake = () => page.evaluate(() => {
@@ -311,7 +331,7 @@ async function updates(browser) {
       .then(() => true, () => false);
     check(shown, '"Cập nhật" offers the new version on the menu');
     if (shown) {
-      const size = page.viewportSize(), { toCss } = fit(size);
+      const size = page.viewportSize(), { toCss } = fit(size), { MENU_PLAY, TABLE_OPEN } = placesOf(size);
       const play = toCss(...MENU_PLAY);
       await page.touchscreen.tap(play.x, play.y);
       await page.waitForTimeout(SETTLE_MS);
@@ -351,8 +371,8 @@ async function main() {
     for (const screen of SCREENS) {
       const label = `${screen.width}x${screen.height}`;
       const p = await phone(browser, server.url, screen);
-      await p.tap(MENU_PLAY);
-      await p.tap(TABLE_OPEN);
+      await p.tap(p.places.MENU_PLAY);
+      await p.tap(p.places.TABLE_OPEN);
       await part(`${label}: typing`, () => typing(p, label));
       await part(`${label}: vibration and shaking`, () => feel(p, pictures, label));
       errors.push(...p.errors);

@@ -137,7 +137,9 @@ async function scanWithCamera(server, video) {
   try {
     await page.goto(server.url);
     await firstFrameMs(page);
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    const active = await page.evaluate((ms) => Promise.race([navigator.serviceWorker.ready.then(() => true),
+                                                         new Promise((done) => setTimeout(() => done(false), ms))]), 15000);
+    if (!active) throw new Error('no service worker active 15 s after the first frame');
     await page.waitForFunction(() => navigator.serviceWorker.controller, null, { timeout: 10000 });
     await page.waitForTimeout(1000);
     check(served(server).length === 0, `the first visit fetches none of the scanner (${served(server).join(', ') || 'none'})`);

@@ -74,6 +74,7 @@ const WIDE_PLATE = [-5.6, 1.0, 5.5, 5.5];
 const onWideBoard = ([x, y, ...size]) => [x + 4.3, y + 4.2, ...size];
 
 const SETTLE_MS = 1200;  // longer than any move the bowl makes
+const WORKER_MS = 15000; // long enough for the worker to install the whole site
 const BUSY_MS = 3000;    // long enough for a tab that could start to draw its first frame
 
 // Whether a tab shows the line that the table is open elsewhere (with
@@ -377,7 +378,11 @@ async function main() {
     check(await tabWaits(secondTab, 'tải lại'), 'without Web Locks, a second tab says the table is open in another tab and does not start');
     await unlocked.close();
 
-    await page.evaluate(() => navigator.serviceWorker.ready);
+    // The worker installs the site whole or not at all; one that does not
+    // get there fails here rather than leaving the run waiting.
+    const active = await page.evaluate((ms) => Promise.race([navigator.serviceWorker.ready.then(() => true),
+                                                         new Promise((done) => setTimeout(() => done(false), ms))]), WORKER_MS);
+    if (!active) throw new Error(`no service worker active ${WORKER_MS / 1000} s after the first frame: the site cannot start offline`);
     await server.close();
     await context.setOffline(true);
     await page.reload();
