@@ -276,12 +276,19 @@ const BUILD_1 = new Date('2024-01-01T00:00:00Z'), HALF = new Date('2024-06-01T00
 function setTimes(dir, when, only) {
   for (const f of only || fs.readdirSync(dir)) fs.utimesSync(path.join(dir, f), when, when);
 }
-// The files the worker caches, from its list.
+// The files the worker caches, from its lists: those it installs
+// (FILES) and those it keeps when first fetched (LATER).
 function cachedFiles(dir) {
-  return [...fs.readFileSync(path.join(dir, 'sw.js'), 'utf8').matchAll(/^ {2}'\.\/([^']+)',$/gm)].map((m) => m[1]);
+  const text = fs.readFileSync(path.join(dir, 'sw.js'), 'utf8');
+  const list = (name) => {
+    const block = new RegExp(`const ${name} = \\[\\n([^\\]]*)\\]`).exec(text);
+    return block ? [...block[1].matchAll(/^ {2}'\.\/([^']+)',$/gm)].map((m) => m[1]) : [];
+  };
+  return { files: list('FILES'), later: list('LATER') };
 }
-function stamp(dir, files) {
-  execFileSync('cmake', [`-DSITE=${dir}`, `-DTEMPLATE=${path.join(source, 'web/sw.js.in')}`, `-DFILES=${files.join(',')}`,
+function stamp(dir, lists) {
+  execFileSync('cmake', [`-DSITE=${dir}`, `-DTEMPLATE=${path.join(source, 'web/sw.js.in')}`,
+                         `-DFILES=${lists.files.join(',')}`, `-DLATER=${lists.later.join(',')}`,
                          '-P', path.join(source, 'web/stamp_sw.cmake')]);
 }
 // A build whose game script says which one it is.
