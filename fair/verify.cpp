@@ -9,6 +9,7 @@
 #include "engine/read_file.h"
 #include "fair/chain.h"
 #include "fair/encoding.h"
+#include "fair/verify_room.h"
 
 namespace baucua::fair {
 namespace {
@@ -70,6 +71,30 @@ class Fields {
     }
     return a;
   }
+  // "contributions" and "missing", when the line has them.
+  RoomRound room() const {
+    RoomRound r;
+    const char* contributions = "a list of objects, each with \"commitment\" and \"seed\" of 64 lowercase hex digits";
+    if (j_.contains("contributions")) {
+      if (!j_["contributions"].is_array()) bad("contributions", contributions);
+      for (const json& c : j_["contributions"]) {
+        const auto g = c.is_object() && c.contains("commitment") ? hexOf(c["commitment"]) : std::nullopt;
+        const auto s = c.is_object() && c.contains("seed") ? hexOf(c["seed"]) : std::nullopt;
+        if (!g || !s) bad("contributions", contributions);
+        r.contributions.push_back({*g, *s});
+      }
+    }
+    const char* missing = "a list of commitments of 64 lowercase hex digits";
+    if (j_.contains("missing")) {
+      if (!j_["missing"].is_array()) bad("missing", missing);
+      for (const json& m : j_["missing"]) {
+        const auto g = hexOf(m);
+        if (!g) bad("missing", missing);
+        r.missing.push_back(*g);
+      }
+    }
+    return r;
+  }
   bool flag(const char* name) const {
     if (!j_.contains(name)) return false;
     if (!j_[name].is_boolean()) bad(name, "true or false");
@@ -77,6 +102,9 @@ class Fields {
   }
 
  private:
+  static std::optional<Digest> hexOf(const json& v) {
+    return v.is_string() ? parseHex(v.get<std::string>()) : std::nullopt;
+  }
   [[noreturn]] static void bad(const char* name, const char* what) {
     throw FormatError{std::string("field \"") + name + "\" must be " + what};
   }
@@ -112,7 +140,10 @@ class Verifier {
     const std::string event = f.text("event");
     if (event == "table") return table(f);
     if (event == "round") return round(j, f);
-    throw FormatError{"field \"event\" must be \"table\" or \"round\", not \"" + event + "\""};
+    if (event == "join") return join(f);
+    if (event == "leave") return leave(f);
+    throw FormatError{"field \"event\" must be \"table\", \"round\", \"join\" or \"leave\", not \"" + event +
+                      "\""};
   }
 
   int finish() {
@@ -139,6 +170,7 @@ class Verifier {
       throw FormatError{"field \"length\" must be " + std::to_string(Chain::kLength) + ", the length of every chain"};
     closeTable();
     table_ = Open{tableCode(toHex(c)), c, 1, c, 0, 0};
+    room_.table(toHex(c));
     const std::string here = placeText(file_, line_);
     const auto [seen, isNew] = commitments_.emplace(c, here);
     if (!isNew) {
@@ -146,6 +178,25 @@ class Verifier {
           "; a chain serves one table only");
       ++problems_;
     }
+  }
+
+  void join(const Fields& f) {
+    f.text("time"), f.text("name");
+    const Digest g = f.hex("commitment");
+    std::vector<std::string> problems;
+    room_.join(g, table_.has_value(), placeText(file_, line_), problems);
+    reportGuest(problems);
+  }
+
+  void leave(const Fields& f) {
+    f.text("time");
+    const Digest g = f.hex("commitment");
+    const std::string reason = f.text("reason");
+    if (reason != "left" && reason != "missing reveal")
+      throw FormatError{"field \"reason\" must be \"left\" or \"missing reveal\""};
+    std::vector<std::string> problems;
+    room_.leave(g, placeText(file_, line_), problems);
+    reportGuest(problems);
   }
 
   void round(const json& j, const Fields& f) {
@@ -156,6 +207,7 @@ class Verifier {
     const Faces faces = f.faces();
     const std::vector<std::string> animals = f.animals();
     f.flag("abandoned");
+    const RoomRound room = f.room();
     if (!table_) return report(k, {"comes before any table line, so no commitment fixes it"});
 
     std::vector<std::string> problems;
@@ -170,6 +222,7 @@ class Verifier {
       problems.push_back("round " + std::to_string(table_->next) + " was due; this round number repeats or goes back");
     if (!inRange) return report(k, problems);  // no chain to check it against
     const bool onChain = checkChain(seed, int(k), problems);
+    room_.round(room, int(k), p, placeText(file_, line_), problems);
     const Faces due = checkOutcome(seed, p, int(k), faces, animals, problems);
     for (const ExtraCheck& check : checks_) check(j, due, problems);
     table_->next = k + 1;
@@ -215,6 +268,12 @@ class Verifier {
     else ++table_->failed;
   }
 
+  // The problems of a join or leave line, which belongs to no round.
+  void reportGuest(const std::vector<std::string>& problems) {
+    for (const std::string& p : problems) say(placeText(file_, line_) + ": " + p);
+    problems_ += int(problems.size());
+  }
+
   void closeTable() {
     if (!table_) return;
     out_ << "table " << table_->code << ": " << roundsText(table_->verified) << " verified";
@@ -230,6 +289,7 @@ class Verifier {
   int line_ = 0;
   std::optional<Open> table_;
   std::map<Digest, std::string> commitments_;  // where each table line so far stood
+  RoomCheck room_;
   int problems_ = 0;
 };
 

@@ -37,8 +37,11 @@ inline constexpr int kMaxDepth = 64;
 //   1  some line does not follow (tampering): a seed off the chain, faces
 //      or animals that do not follow, a gap or repeat in the round numbers,
 //      a round before any table line or beyond the chain, a commitment
-//      that an earlier table line used, or a problem that a check in
-//      `checks` finds; also when out cannot be written,
+//      that an earlier table line used, a room line that does not follow
+//      (see fair/verify_room.h: a guest's seed off its chain, a guest that
+//      is not in the room, a player seed that is not the room seed), or a
+//      problem that a check in `checks` finds; also when out cannot be
+//      written,
 //   2  not a journal: a file that is not a readable regular file or is
 //      empty, a line that is not JSON or breaks the limits above, a missing
 //      or ill-typed field (err names the line).

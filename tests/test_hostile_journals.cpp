@@ -16,6 +16,7 @@
 
 #include "fair/encoding.h"
 #include "fair/journal_lines.h"
+#include "fair/room_seed.h"
 #include "fair/verify.h"
 #include "fair_support.h"
 
@@ -34,9 +35,55 @@ std::vector<Digest> vectorChain(const std::array<uint8_t, 32>& top = vectorTopSe
   return s;
 }
 
-// The text of a journal in the table's notation (see the file's head).
-std::string expand(const std::string& text, const std::vector<Digest>& chain) {
+// The chains a journal in the table's notation draws on: [0] the table of
+// the published test vectors, [2] a second table (top seed 80..9f);
+// guests 1, 2, 3 of tops 20..3f (that of the vectors' u1), 40..5f (u2),
+// 60..7f.
+struct Chains {
+  std::vector<Digest> tables[3], guests[4];
+  explicit Chains(std::vector<Digest> table = vectorChain()) {
+    const auto from = [](uint8_t first) {
+      std::array<uint8_t, 32> top{};
+      for (size_t i = 0; i < top.size(); ++i) top[i] = uint8_t(first + i);
+      return vectorChain(top);
+    };
+    tables[0] = std::move(table), tables[2] = from(0x80);
+    guests[1] = from(0x20), guests[2] = from(0x40), guests[3] = from(0x60);
+  }
+};
+
+const char* const kGuestNames[] = {"", "An", "Binh", "Chi"};
+
+// The members of round k of the table `chain` with the guests of `list`:
+// "G" contributes its seed k, "G:J" its seed J, "-G" is missing; the
+// contributions in the order listed, the player seed the room seed.
+std::string roomMembers(const Chains& all, const std::vector<Digest>& chain, int k, std::istringstream list) {
+  nlohmann::ordered_json extra{{"contributions", nlohmann::json::array()}};
+  std::vector<Contribution> contributions;
+  for (std::string item; list >> item;) {
+    if (item[0] == '-') {
+      extra["missing"].push_back(toHex(all.guests[std::stoi(item.substr(1))][0]));
+      continue;
+    }
+    const size_t colon = item.find(':');
+    const auto& g = all.guests[std::stoi(item.substr(0, colon))];
+    const Digest& seed = g.at(size_t(colon == std::string::npos ? k : std::stoi(item.substr(colon + 1))));
+    extra["contributions"].push_back({{"commitment", toHex(g[0])}, {"seed", toHex(seed)}});
+    contributions.push_back({g[0], seed});
+  }
+  const std::string p = roomSeed(toHex(chain[0]), k, contributions);
+  const std::string line = roundLine("2027-02-06T12:34:56.789Z", Reveal{toHex(chain[0]), k, chain.at(size_t(k)), p,
+                                                                         deriveFaces(chain.at(size_t(k)), p, k)},
+                                     extra)
+                               .dump();
+  return line.substr(1, line.size() - 2);
+}
+
+// The text of a journal in the table's notation (see the file's head),
+// its @TABLE@ being that of `all.tables[0]`.
+std::string expand(const std::string& text, const Chains& all) {
   const std::string time = "2027-02-06T12:34:56.789Z";
+  const std::vector<Digest>* chain = &all.tables[0];  // that of the latest @TABLE@
   std::string out;
   for (size_t i = 0; i < text.size();) {
     const size_t at = text.find('@', i);
@@ -51,16 +98,31 @@ std::string expand(const std::string& text, const std::vector<Digest>& chain) {
     const long n = space == std::string::npos ? 0 : std::stol(token.substr(space + 1));
     const std::string rest = space2 == std::string::npos ? "" : token.substr(space2 + 1);
     if (word == "TABLE") {
-      out += tableLine(time, "GamePlay", toHex(chain[0]), Chain::kLength).dump();
+      chain = &all.tables[size_t(n)];
+      out += tableLine(time, "GamePlay", toHex((*chain)[0]), Chain::kLength).dump();
     } else if (word == "BOM") {
       out += "\xEF\xBB\xBF";
     } else if (word == "SEED") {
-      out += toHex(chain.at(size_t(n)));
+      out += toHex(chain->at(size_t(n)));
     } else if (word == "ROUND") {
-      const Digest& seed = chain.at(size_t(n));
-      const Reveal r{toHex(chain[0]), int(n), seed, rest, deriveFaces(seed, rest, int(n))};
+      const Digest& seed = chain->at(size_t(n));
+      const Reveal r{toHex((*chain)[0]), int(n), seed, rest, deriveFaces(seed, rest, int(n))};
       const std::string line = roundLine(time, r).dump();
       out += line.substr(1, line.size() - 2);
+    } else if (word == "ROOM") {
+      out += roomMembers(all, *chain, int(n), std::istringstream(rest));
+    } else if (word == "GUEST") {
+      out += toHex(all.guests[size_t(n)][0]);
+    } else if (word == "GSEED") {
+      out += toHex(all.guests[size_t(n)].at(size_t(std::stol(rest))));
+    } else if (word == "JOIN") {
+      out += nlohmann::ordered_json{{"v", 1}, {"event", "join"}, {"time", time}, {"name", kGuestNames[n]},
+                                    {"commitment", toHex(all.guests[size_t(n)][0])}}
+                 .dump();
+    } else if (word == "LEAVE") {
+      out += nlohmann::ordered_json{{"v", 1}, {"event", "leave"}, {"time", time},
+                                    {"commitment", toHex(all.guests[size_t(n)][0])}, {"reason", rest}}
+                 .dump();
     } else if (word == "REPEAT") {
       for (long k = 0; k < n; ++k) out += rest;
     } else {
@@ -70,6 +132,8 @@ std::string expand(const std::string& text, const std::vector<Digest>& chain) {
   return out;
 }
 
+std::string expand(const std::string& text, const std::vector<Digest>& table) { return expand(text, Chains(table)); }
+
 struct Case {
   std::string what;
   int status = 0;
@@ -78,7 +142,7 @@ struct Case {
 };
 
 std::vector<Case> hostileCases() {
-  const auto chain = vectorChain();
+  const Chains chains;
   std::istringstream in(slurp(fs::path(BAUCUA_SOURCE_DIR) / "tests/data/hostile_journals.txt"));
   std::vector<Case> cases;
   for (std::string line; std::getline(in, line);) {
@@ -92,7 +156,7 @@ std::vector<Case> hostileCases() {
       cases.push_back({trimmed(line.substr(2, bar1 - 2)), std::stoi(line.substr(bar1 + 1, bar2 - bar1 - 1)),
                        trimmed(line.substr(bar2 + 1)), ""});
     } else if (!cases.empty() && !line.empty()) {
-      cases.back().journal += expand(line, chain) + "\n";
+      cases.back().journal += expand(line, chains) + "\n";
     }
   }
   return cases;

@@ -9,7 +9,8 @@ The last form watches a table as another phone does: the table's QR text,
 then the rounds' QR texts in the order scanned, each checked against the
 recorded commitment and the last verified round before it.
 
-Standard library only. Exit 0: every round follows from its table's
+Standard library only; tools/check_dice_room.py beside it holds the checks
+of rooms' lines. Exit 0: every round follows from its table's
 commitment; 1: something does not follow (tampering); 2: not a QR text or
 journal (the message names the line).
 """
@@ -23,6 +24,13 @@ import os
 import re
 import stat
 import sys
+
+sys.dont_write_bytecode = True  # no __pycache__ beside the script
+try:
+    from check_dice_room import Room, hash_times, table_code
+except ImportError:
+    print("baucua: check_dice_room.py is missing; keep it in the folder of check_dice.py", file=sys.stderr)
+    sys.exit(2)
 
 ANIMALS = ["Bau", "Cua", "Tom", "Ca", "Ga", "Nai"]
 MAX_PLAYER_SEED = 64
@@ -76,17 +84,6 @@ def derive_faces(seed, player_seed, k):
                 if len(faces) == 3:
                     return faces
         j += 1
-
-
-def hash_times(seed, times):
-    for _ in range(times):
-        seed = hashlib.sha256(seed).digest()
-    return seed
-
-
-def table_code(commitment_hex):
-    c = commitment_hex[:8].upper()
-    return c[:4] + "-" + c[4:]
 
 
 def faces_text(f):
@@ -262,6 +259,24 @@ class Fields:
             self.bad("animals", "a list of 3 names")
         return v
 
+    def room(self):
+        """(contributions as [(G, seed)], missing as [G]), as the line gives them."""
+        def hex_list(name, what, read):
+            v = self.obj.get(name, [])
+            items = [read(x) for x in v] if isinstance(v, list) else [None]
+            if any(x is None for x in items):
+                self.bad(name, what)
+            return items
+
+        def digest(x):
+            return bytes.fromhex(x) if isinstance(x, str) and HEX64.fullmatch(x) else None
+
+        def pair(c):
+            g, s = (digest(c.get("commitment")), digest(c.get("seed"))) if isinstance(c, dict) else (None, None)
+            return (g, s) if g and s else None
+        return (hex_list("contributions", 'a list of objects, each with "commitment" and "seed" of 64 lowercase hex digits', pair),
+                hex_list("missing", "a list of commitments of 64 lowercase hex digits", digest))
+
     def flag(self, name):
         if name in self.obj and not isinstance(self.obj[name], bool):
             self.bad(name, "true or false")
@@ -273,6 +288,7 @@ class Verifier:
         self.problems = 0
         self.commitments = {}  # where each table line so far stood
         self.place = ""
+        self.room = Room()
 
     def line(self, obj):
         if not isinstance(obj, dict):
@@ -285,7 +301,17 @@ class Verifier:
             return self.open_table(f)
         if event == "round":
             return self.round(obj, f)
-        raise FormatError(f'field "event" must be "table" or "round", not "{event}"')
+        if event == "join":
+            f.text("time")
+            f.text("name")
+            return self.report_guest(self.room.join(f.hex("commitment"), self.table is not None, self.place))
+        if event == "leave":
+            f.text("time")
+            g = f.hex("commitment")
+            if f.text("reason") not in ("left", "missing reveal"):
+                raise FormatError('field "reason" must be "left" or "missing reveal"')
+            return self.report_guest(self.room.leave(g, self.place))
+        raise FormatError(f'field "event" must be "table", "round", "join" or "leave", not "{event}"')
 
     def open_table(self, f):
         f.text("time")
@@ -295,6 +321,7 @@ class Verifier:
             raise FormatError(f'field "length" must be {LENGTH}, the length of every chain')
         self.close_table()
         self.table = {"code": table_code(c.hex()), "c": c, "next": 1, "prev": c, "verified": 0, "failed": 0}
+        self.room.table(c.hex())
         if c in self.commitments:
             say(f"{self.place}: table {self.table['code']}: its commitment is that of the table at {self.commitments[c]}; a chain serves one table only")
             self.problems += 1
@@ -308,6 +335,7 @@ class Verifier:
         faces = f.faces()
         animals = f.animals()
         f.flag("abandoned")
+        contributions, missing = f.room()
         t = self.table
         if t is None:
             return self.report(k, ["comes before any table line, so no commitment fixes it"])
@@ -330,6 +358,7 @@ class Verifier:
             else:
                 extra = f", nor once the seed of round {k - 1}" if linkable else ""
                 problems.append(f"its seed hashed {k} times does not give the table's commitment{extra}")
+        problems += self.room.round(contributions, missing, k, p, self.place)
         more, due = round_problems(k, seed, p, faces, animals)
         problems += more + stake_problems(obj, due)
         t["next"] = k + 1
@@ -342,6 +371,12 @@ class Verifier:
         self.problems += len(problems)
         if self.table is not None:
             self.table["failed" if problems else "verified"] += 1
+
+    def report_guest(self, problems):
+        """The problems of a join or leave line, which belongs to no round."""
+        for p in problems:
+            say(f"{self.place}: {p}")
+        self.problems += len(problems)
 
     def close_table(self):
         t = self.table
