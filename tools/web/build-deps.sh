@@ -80,14 +80,15 @@ cmake_build() {  # name source-dir options...; FLAGS: the C and C++ flags (defau
   echo "  $name done" >&2
 }
 
-# Only the subsystems the game uses: video, events, audio, timers (no
-# joystick, haptic, sensor, power, locale or URL opening), and no software
+# Only the subsystems the game uses: video, events, audio, timers and the
+# preferred languages (no joystick, haptic, sensor, power or URL opening),
+# and no software
 # renderer, YUV textures or run-length-encoded surfaces (the page draws
 # with WebGL).
 build_sdl2() {
   FLAGS="$size_flags -DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" \
   cmake_build sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
-    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF \
+    -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
     -DSDL_MISC=OFF
 }
 
