@@ -85,14 +85,16 @@ function launch(args = []) {
   });
 }
 
-// A browser context shaped like a tall phone held upright, with touch;
-// `options` adds to or overrides playwright's context options.
+// A browser context shaped like a tall phone held upright, with touch, set
+// to Vietnamese (the game follows the phone's language); `options` adds to
+// or overrides playwright's context options.
 function phoneContext(browser, options = {}) {
   return browser.newContext({
     viewport: { width: PHONE.width, height: PHONE.height },
     deviceScaleFactor: PHONE.scale,
     isMobile: true,
     hasTouch: true,
+    locale: 'vi-VN',
     ...options,
   });
 }
