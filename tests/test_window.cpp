@@ -168,7 +168,8 @@ View fitScene(const GameWorld& g, int w, int h) {
 // scene as it loads, with the desktop's menu and the web's (no exit
 // button), the open board with every seat taken and the check view. The
 // words read at 12 CSS pixels or more: every word sideways, and upright on
-// a phone 360 px wide the seats' names and the check view.
+// a phone 360 px wide the seats' names and the check view. Where no view
+// lies over the scene, no two controls overlap.
 TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
   constexpr float kFingertip = 48, kLetters = 12;  // CSS pixels
   struct Screen {
@@ -222,6 +223,11 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
       const bool wide = s.w > s.h;
       ASSERT_NO_FATAL_FAILURE(turn(g, wide));
       const View v = fitScene(g, s.w, s.h);
+      struct Rect {
+        const engine::Object* o;
+        float w, h;
+      };
+      std::vector<Rect> pressable;
       g.world.forEachObject([&](ObjectId id, const engine::Object& o) {
         if (!g.world.isShown(id)) return;
         SCOPED_TRACE(o.name + " on a " + s.name);
@@ -239,7 +245,16 @@ TEST(Window, EveryControlIsAFingertipWideOnPhonesAndTablets) {
         EXPECT_GE(h * v.pixelsPerUnit, kFingertip);
         EXPECT_LE(std::fabs(o.position.x) + w / 2, v.worldWidth / 2 + 1e-3f);
         EXPECT_LE(std::fabs(o.position.y) + h / 2, v.worldHeight / 2 + 1e-3f);
+        pressable.push_back({&o, w, h});
       });
+      if (!checkView.isNull() && g.world.isShown(checkView)) continue;
+      for (size_t i = 0; i < pressable.size(); ++i)
+        for (size_t j = i + 1; j < pressable.size(); ++j) {
+          const Rect &a = pressable[i], &b = pressable[j];
+          const float dx = std::fabs(a.o->position.x - b.o->position.x) - (a.w + b.w) / 2;
+          const float dy = std::fabs(a.o->position.y - b.o->position.y) - (a.h + b.h) / 2;
+          EXPECT_TRUE(dx >= -1e-3f || dy >= -1e-3f) << a.o->name << " overlaps " << b.o->name << " on a " << s.name;
+        }
     }
     EXPECT_GT(controls, 0);
     EXPECT_GT(words, 0);

@@ -1,6 +1,8 @@
 // The menu: the title, a button to each table of the scene list, the
 // speaker, where the program can end itself the exit button, and the
 // button that switches the language.
+#include <cctype>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,7 @@ void addTableButtons(World& w, MenuCtrl& m, const texts::Language& language, std
 // names that language in its own words ("English", "Tiếng Việt"), and a
 // press re-labels the menu at once.
 ObjectId addLanguageButton(World& w, const SceneContext& context, std::vector<ObjectId> relabelled) {
-  const ObjectId id = addImage(w, "languageBtn", "btn_pill", {0, -6.9f, 0}, 4.0f, 1.5f, kUi);
+  const ObjectId id = addImage(w, "languageBtn", "btn_pill", {0, -7.1f, 0}, 4.0f, 1.5f, kUi);
   auto labelAll = [&w, context, relabelled, id] {
     const texts::Language& l = context.language();
     w.at(id).label = {std::string(texts::text(texts::Text::MenuLanguage, l)), 0.5f, 0xfff3d6ff, true};
@@ -113,13 +115,22 @@ namespace baucua::app {
 const Landscape& menuLandscape() {
   static const Landscape l = [] {
     Landscape wide = wideViewBase();
-    const engine::Vec3 title{0, -1.7f, 0}, buttons{0, 1.5f, 0}, sound{0, 1.6f, 0}, language{4.6f, 3.6f, 0};
-    wide.shifts = {{"title", title},           {"obstacleTitle", title},      {"playBtn", buttons},
-                   {"obstaclePlayBtn", buttons}, {"fightBtn", buttons},       {"obstacleFightBtn", buttons},
+    const engine::Vec3 title{0, -1.7f, 0}, buttons{0, 1.5f, 0}, sound{0, 1.6f, 0}, language{5.0f, 3.8f, 0};
+    wide.shifts = {{"title", title},           {"obstacleTitle", title},
                    {"soundBtn", sound},        {"obstacleSoundBtn", sound},   {"exitBtn", sound},
                    {"obstacleExitBtn", sound}, {"languageBtn", language}, {"obstacleLanguageBtn", language},
                    {"lanternLeft", {-4.0f, -4.3f, 0}}, {"lanternRight", {4.0f, -4.3f, 0}},
                    {"blossomLeft", {-4.0f, 4.3f, 0}}, {"blossomRight", {4.0f, 4.3f, 0}}};
+    // Every button to a scene moves with the column, with its obstacle
+    // (named as addObstacle names it).
+    static std::deque<std::string> obstacles;
+    for (const SceneEntry& s : sceneList()) {
+      if (!s.menu.control) continue;
+      std::string object(s.menu.object);
+      object[0] = char(std::toupper(static_cast<unsigned char>(object[0])));
+      wide.shifts.push_back({s.menu.object, buttons});
+      wide.shifts.push_back({obstacles.emplace_back("obstacle" + object).c_str(), buttons});
+    }
     freeze(wide, {"walkerCrab", "walkerFish", "walkerGa", "walkerCrab2"});
     return wide;
   }();

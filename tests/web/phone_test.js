@@ -37,22 +37,22 @@ function fit({ width, height }) {
 // the left, the board 4.3 right and 4.2 higher, the buttons of the top row
 // along the top, the check view in two columns).
 const UPRIGHT = {
-  MENU_PLAY: [0, -0.6],
+  MENU_PLAY: [0, 0.5],
   TABLE_OPEN: [0, 0.55],
   TABLE_SOUND: [4.3, 8.5],
   TABLE_CHECK: [2.7, 8.75],
   SEAT_1: [-4.0, -1.4, 1.52],   // the first seat on the open board: centre and width
-  SEED_FIELD: [0, -3.8, 8.4],   // the check view's player-seed field
+  SEED_FIELD: [-2.35, -6.42, 5.4],  // the check view's player-seed field
   NOWHERE: [-4.3, 3.0],         // beside the plate: no control
   PLATE: [0, 4.65, 5.5, 5.5],
 };
 const WIDE = {
-  MENU_PLAY: [0, 0.9],
+  MENU_PLAY: [0, 2.0],
   TABLE_OPEN: [-5.6, -3.75],
   TABLE_SOUND: [8.75, 4.6],
   TABLE_CHECK: [6.9, 4.6],
   SEAT_1: [0.3, 2.8, 1.52],
-  SEED_FIELD: [4.75, -0.6, 8.4],
+  SEED_FIELD: [1.8, -2.0, 5.4],
   NOWHERE: [-1.8, 1.0],         // between the plate and the board
   PLATE: [-5.6, 1.0, 5.5, 5.5],
 };
