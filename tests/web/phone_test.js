@@ -298,6 +298,18 @@ function deploy(dir, build) {
   fs.writeFileSync(js, `${text}\n;window.deployedBuild = ${build};\n`);
 }
 
+// Chromium asks for a worker that installed less than a minute ago only
+// once that minute is past.
+const CHECK_MS = 100000;
+// Waits until the host has served the worker's script `times` times and the
+// new worker's install has ended, one way or the other.
+async function workerChecked(page, server, times) {
+  const start = Date.now();
+  while ((server.requests['sw.js'] || 0) < times && Date.now() - start < CHECK_MS) await page.waitForTimeout(500);
+  await page.waitForFunction(async () => !(await navigator.serviceWorker.getRegistration()).installing, null,
+                             { timeout: 15000, polling: 200 });
+}
+
 async function updates(browser) {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'baucua-update-'));
   try {
@@ -320,7 +332,7 @@ async function updates(browser) {
     setTimes(dir, HALF);
     await page.reload();
     await firstFrameMs(page);
-    await page.waitForTimeout(3000);
+    await workerChecked(page, server, 2);
     check((await running()) === 1 && !(await offered()), 'a half-done deploy is not taken: build 1 runs, nothing offered');
 
     // The whole of build 4; its script keeps the date of the half deploy's,
@@ -334,7 +346,7 @@ async function updates(browser) {
     const shown = await page.waitForFunction(() => {
       const button = document.getElementById('update');
       return !!button && !button.hidden;
-    }, null, { timeout: 15000 })
+    }, null, { timeout: CHECK_MS })
       .then(() => true, () => false);
     check(shown, '"Cập nhật" offers the new version on the menu');
     if (shown) {
