@@ -140,8 +140,11 @@ TEST(WatchView, ATamperedRoundRaisesTheAlarmWithItsReason) {
     EXPECT_EQ(t["rounds"][1]["state"], "alarm");
     EXPECT_EQ(t["rounds"][1]["why"], c.why);
     EXPECT_EQ(r.dump["watch"]["last"], std::string("BÁO ĐỘNG ván 2: ") + c.why);
-    for (const json& o : r.dump["objects"])
-      if (o["name"] == "watchRow0") EXPECT_EQ(o["text"], std::string("Ván 2: BÁO ĐỘNG · ") + c.row);
+    for (const json& o : r.dump["objects"]) {
+      if (o["name"] == "watchRow0") {
+        EXPECT_EQ(o["text"], std::string("Ván 2: BÁO ĐỘNG · ") + c.row);
+      }
+    }
   }
 }
 
