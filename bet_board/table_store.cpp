@@ -1,48 +1,17 @@
 #include "bet_board/table_store.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <filesystem>
-
 #include "bet_board/atomic_file.h"
 #include "bet_board/table_json.h"
 #include "engine/read_file.h"
+#include "engine/set_aside.h"
 
 namespace baucua::bets {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Whether nothing at all, not even a dangling link, is at `path`: no table
-// was ever kept there.
-bool nothingAt(const std::string& path) {
-  std::error_code ec;
-  const fs::file_status st = fs::symlink_status(path, ec);
-  return st.type() == fs::file_type::not_found || ec.value() == ENOENT || ec.value() == ENOTDIR;
-}
-
-// The first of table.json.bad, table.json.bad.1, ... with nothing at it;
-// "" when all kMaxBadTables are taken.
-std::string freeBadName(const std::string& dir) {
-  const std::string base = dir + "/" + kBadTableFile;
-  for (int n = 0; n < kMaxBadTables; ++n)
-    if (std::string p = n == 0 ? base : base + "." + std::to_string(n); nothingAt(p)) return p;
-  return "";
-}
-
 // Moves the unreadable file aside and says so in one line.
 void setAside(const std::string& dir, const std::string& why, const WarningSink& warn) {
-  const std::string path = dir + "/" + kTableFile;
-  const std::string bad = freeBadName(dir);
-  std::string line = path + " is not a saved table (" + why + "); ";
-  if (bad.empty())
-    line += "could not keep it: " + std::to_string(kMaxBadTables) + " files " + kBadTableFile +
-            "* are kept already (remove the old ones); started a fresh table";
-  else if (std::rename(path.c_str(), bad.c_str()) == 0)
-    line += "kept it as " + bad + " and started a fresh table";
-  else
-    line += "could not keep it as " + bad + " (" + std::strerror(errno) + "); started a fresh table";
+  const std::string line = engine::setAside(
+      dir, {kTableFile, kBadTableFile, kMaxBadTables, "a saved table", "started a fresh table"}, why);
   if (warn) warn(line);
 }
 
@@ -55,7 +24,7 @@ LoadedTable loadTable(const std::string& dir, const WarningSink& warn, const Sea
   const std::string path = dir + "/" + kTableFile;
   std::string text, why;
   if (!engine::readRegularFile(path, kMaxTableBytes, text, why)) {
-    if (!nothingAt(path)) setAside(dir, "cannot read it: " + why, warn);
+    if (!engine::nothingAt(path)) setAside(dir, "cannot read it: " + why, warn);
     return out;
   }
   try {
