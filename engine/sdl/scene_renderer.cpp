@@ -420,7 +420,9 @@ bool SceneRenderer::draw(const World& world, double now) {
   const bool settling = now - viewChangedAt_ < kSettleSeconds;
   if (drawnGeneration_ != viewGeneration_ || drawnRasterised_ != rasterised_ || settling || drawn_ == 0)
     wholeDirty_ = true;
+  if (steadyCanWait(world, now)) return false;
   if (!noteChanges(world) && !wholeDirty_) return false;
+  scheduleSteady(now);
   drawnGeneration_ = viewGeneration_;
   drawnRasterised_ = rasterised_;
   sprites_ = 0;
