@@ -125,6 +125,36 @@ class CachedFrames : public ::testing::Test {
     return drew;
   }
 
+  void drawThroughEveryKindOfChange() {
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a cell moves", [&] { w.at(cells[0]).position.x += 0.25f; }},
+        {"a cell's label says another sum", [&] { w.at(cells[1]).label.text = "25k"; }},
+        {"a line of text says more", [&] { w.at(line).label.text = "Tổng 1.250k"; }},
+        {"a cell's label turns grey", [&] { w.at(cells[1]).label.color = 0x808080ff; }},
+        {"a cell shows another picture", [&] { w.at(cells[2]).picture = w.picture("other"); }},
+        {"a cell grows", [&] { w.at(cells[2]).scale = {1.2f, 1.2f, 1}; }},
+        {"a cell turns", [&] { w.at(cells[0]).rotationZ = 15; }},
+        {"the panel hides", [&] { w.at(panel).shown = false; }},
+        {"the panel shows again", [&] { w.at(panel).shown = true; }},
+        {"the piece goes below the walker", [&] { w.at(piece).layer = 0; }},
+        {"a new object", [&] { w.at(picture(w, "other", 3)).layer = 2; }},
+        {"the background goes", [&] { w.destroy(bg); }},
+    };
+    for (const auto& [what, change] : changes) {
+      SCOPED_TRACE(what);
+      change();
+      int fewest = 1 << 30;
+      for (int f = 0; f < 45; ++f) {
+        w.at(walker).position.x = -3 + 0.1f * float(f % 60);
+        EXPECT_TRUE(frame()) << "the walker moved, yet nothing was drawn";
+        fewest = std::min(fewest, cached.spritesDrawn());
+      }
+      // The cache, then what is above the walker, drawn at most.
+      EXPECT_LT(fewest, whole.spritesDrawn()) << "the still bottom was drawn again every frame";
+    }
+  }
+
   struct Fonts {  // open while the renderers are: they close theirs first
     bool open = TTF_Init() == 0;
     ~Fonts() {
@@ -146,34 +176,13 @@ class CachedFrames : public ::testing::Test {
 // they draw the cache and the few objects above it (the walker, the panel
 // and its cells, the piece), not the background again. Each change below,
 // to a still object or to the scene, is drawn at once and right.
-TEST_F(CachedFrames, DrawTheSamePixelsAsWholeFramesThroughEveryKindOfChange) {
-  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"nothing", [] {}},
-      {"a cell moves", [&] { w.at(cells[0]).position.x += 0.25f; }},
-      {"a cell's label says another sum", [&] { w.at(cells[1]).label.text = "25k"; }},
-      {"a line of text says more", [&] { w.at(line).label.text = "Tổng 1.250k"; }},
-      {"a cell's label turns grey", [&] { w.at(cells[1]).label.color = 0x808080ff; }},
-      {"a cell shows another picture", [&] { w.at(cells[2]).picture = w.picture("other"); }},
-      {"a cell grows", [&] { w.at(cells[2]).scale = {1.2f, 1.2f, 1}; }},
-      {"a cell turns", [&] { w.at(cells[0]).rotationZ = 15; }},
-      {"the panel hides", [&] { w.at(panel).shown = false; }},
-      {"the panel shows again", [&] { w.at(panel).shown = true; }},
-      {"the piece goes below the walker", [&] { w.at(piece).layer = 0; }},
-      {"a new object", [&] { w.at(picture(w, "other", 3)).layer = 2; }},
-      {"the background goes", [&] { w.destroy(bg); }},
-  };
-  for (const auto& [what, change] : changes) {
-    SCOPED_TRACE(what);
-    change();
-    int fewest = 1 << 30;
-    for (int f = 0; f < 45; ++f) {
-      w.at(walker).position.x = -3 + 0.1f * float(f % 60);
-      EXPECT_TRUE(frame()) << "the walker moved, yet nothing was drawn";
-      fewest = std::min(fewest, cached.spritesDrawn());
-    }
-    // The cache, then what is above the walker, drawn at most.
-    EXPECT_LT(fewest, whole.spritesDrawn()) << "the still bottom was drawn again every frame";
-  }
+TEST_F(CachedFrames, DrawTheSamePixelsAsWholeFramesThroughEveryKindOfChange) { drawThroughEveryKindOfChange(); }
+
+// The same on an output that keeps its pixels: the changed rectangles are
+// drawn straight onto it.
+TEST_F(CachedFrames, OnAKeptOutputDrawTheSamePixelsAsWholeFramesThroughEveryKindOfChange) {
+  cached.setOutputKept(true);
+  drawThroughEveryKindOfChange();
 }
 
 // A frame with nothing changed draws nothing at all: the output keeps what
@@ -204,8 +213,9 @@ TEST_F(CachedFrames, AWalkerAloneIsDrawnAtItsSteadyRateAndAnythingElseAtOnce) {
   w.at(walker).tag = "decoration";
   struct Case {
     double display, rate;  // frames a second
+    bool outputKept;       // the frame kept on the output, else in a texture
   };
-  const Case cases[] = {{60, 20}, {60, 30}, {144, 20}, {50, 20}, {30, 20}, {60, 24}};
+  const Case cases[] = {{60, 20, false}, {60, 30, true}, {144, 20, true}, {50, 20, false}, {30, 20, true}, {60, 24, false}};
   const std::vector<std::pair<const char*, std::function<void()>>> others = {
       {"the piece moves", [&] { w.at(piece).position.x += 0.1f; }},
       {"a cell's label says another sum", [&] { w.at(cells[1]).label.text += "0"; }},
@@ -213,8 +223,10 @@ TEST_F(CachedFrames, AWalkerAloneIsDrawnAtItsSteadyRateAndAnythingElseAtOnce) {
   };
   constexpr double kSeconds = 3;
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.rate << " a second on a display of " << c.display);
+    SCOPED_TRACE(testing::Message() << c.rate << " a second on a display of " << c.display
+                                    << (c.outputKept ? ", kept on the output" : ""));
     cached.setSteadyRate("decoration", c.rate);
+    cached.setOutputKept(c.outputKept);
     for (int f = 0; f < 10; ++f) frame();  // drawn whole at first
     std::vector<double> drawnAt;
     const int frames = int(kSeconds * c.display);

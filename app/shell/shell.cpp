@@ -40,10 +40,11 @@ class SilentLog final : public engine::LogSink {
 };
 
 // While the walking and turning decorations are all that moves, they are
-// drawn this many times a second (the page composites every frame drawn,
-// which is most of its CPU at rest); anything else that moves, the bowl,
-// the dice, a button pressed, draws every frame.
-constexpr double kDecorationsPerSecond = 20;
+// drawn this many times a second, every second frame of a 60 Hz display
+// (a page composites every frame drawn, which is most of its CPU at rest);
+// anything else that moves, the bowl, the dice, a button pressed, draws
+// every frame.
+constexpr double kDecorationsPerSecond = 30;
 
 constexpr int kRattleBuzzMs = 60;  // as the dice rattle under the closing bowl
 constexpr int kLiftBuzzMs = 25;    // as the bowl lifts
@@ -247,6 +248,7 @@ bool Shell::openRenderer(const Assets& assets) {
   if (std::string why; !window_.open(def, why))
     return fail("no display available (" + why + "); use --headless to run without a window");
   scene_->attach(window_.renderer());
+  scene_->setOutputKept(platform_.outputKept);
   window_.setTextInput(false);
   if (TTF_Init() != 0) return fail(std::string("cannot start the font library (") + TTF_GetError() + ")");
   ttf_ = true;

@@ -74,6 +74,15 @@ class SceneRenderer {
   // next of those is due. A frame with any other change draws at once, them
   // too, where they are then. 0 (the default): every frame that changed.
   void setSteadyRate(std::string tag, double perSecond);
+  // With kept on, the output holds its pixels from one draw to the next
+  // (nothing else draws on it or clears it, except when it is resized or
+  // lost: then invalidate()): a frame draws only the rectangles that changed
+  // straight onto the output, with no texture of the frame and no copy of
+  // it. Off by default.
+  void setOutputKept(bool kept) {
+    outputKept_ = kept;
+    wholeDirty_ = true;
+  }
   // Pictures made on demand: asked for the SVG text of a stem that no
   // addPicture gave, once per stem; "" when there is none.
   void setPictureSource(std::function<std::string(std::string_view stem)> source) { source_ = std::move(source); }
@@ -100,7 +109,8 @@ class SceneRenderer {
   // is kept in a texture of the output's size; a frame where a few objects
   // changed draws again only the rectangles they covered before and cover
   // now (every object over them, in order, clipped to them), then copies
-  // that texture to the output: the same pixels as drawing all.
+  // that texture to the output: the same pixels as drawing all. With the
+  // output kept (setOutputKept), those rectangles are drawn on the output.
   bool draw(const World& world, double now);
   // The next draw draws the whole frame (the output was lost or is read back).
   void invalidate();
@@ -288,6 +298,7 @@ class SceneRenderer {
   // The steady rate (setSteadyRate): the tag, the interval in seconds (0:
   // none), when the next frame of those objects alone is due, and a look
   // reused to compare with (its text's room kept).
+  bool outputKept_ = false;  // setOutputKept
   std::string steadyTag_;
   double steadyPeriod_ = 0;
   double steadyDue_ = -1e9;
