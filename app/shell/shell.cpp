@@ -40,11 +40,11 @@ class SilentLog final : public engine::LogSink {
 };
 
 // While the walking and turning decorations are all that moves, they are
-// drawn this many times a second, every second frame of a 60 Hz display
+// drawn this many times a second, every third frame of a 60 Hz display
 // (a page composites every frame drawn, which is most of its CPU at rest);
 // anything else that moves, the bowl, the dice, a button pressed, draws
 // every frame.
-constexpr double kDecorationsPerSecond = 30;
+constexpr double kDecorationsPerSecond = 20;
 
 constexpr int kRattleBuzzMs = 60;  // as the dice rattle under the closing bowl
 constexpr int kLiftBuzzMs = 25;    // as the bowl lifts
