@@ -56,6 +56,8 @@ const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString()) |
 
 // The kinds of chromium process, by their --type= switch; one without is the browser's own.
 const KINDS = ['renderer', 'gpu-process', 'utility', 'zygote', 'browser'];
+// What the renderer says of its page's time (in its main thread's tasks, and in script there).
+const PAGE = ['page tasks', 'page script'];
 function kindOf(pid) {
   let cmdline = '';
   try { cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch { return 'browser'; }
@@ -87,14 +89,29 @@ function browserCpuSeconds() {
   return { all: sum / ticksPerSecond, kinds };
 }
 
+// The page's own time in its tasks and in script, in seconds so far, as
+// the renderer counts them (CDP Performance.getMetrics).
+async function pageSeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  const get = (name) => (metrics.find((m) => m.name === name) || { value: 0 }).value;
+  return { tasks: get('TaskDuration'), script: get('ScriptDuration') };
+}
+
 // The browser's CPU over `ms` from now, in cores (CPU seconds per second),
-// in all and by kind of process.
+// in all, by kind of process, and the page's tasks and script in them.
 async function idleCores(page, ms) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const p0 = await pageSeconds(cdp);
   const t0 = process.hrtime.bigint(), c0 = browserCpuSeconds();
   await page.waitForTimeout(ms);
   const c1 = browserCpuSeconds(), seconds = Number(process.hrtime.bigint() - t0) / 1e9;
+  const p1 = await pageSeconds(cdp);
+  await cdp.detach();
   const kinds = {};
   for (const k of Object.keys(c1.kinds)) kinds[k] = (c1.kinds[k] - (c0.kinds[k] || 0)) / seconds;
+  kinds['page tasks'] = (p1.tasks - p0.tasks) / seconds;
+  kinds['page script'] = (p1.script - p0.script) / seconds;
   return { cores: (c1.all - c0.all) / seconds, kinds };
 }
 
@@ -156,7 +173,7 @@ async function measure(browser, dir, game) {
     first: median(all.map((r) => r.first)),
     fps: median(all.map((r) => r.fps)),
     idle: median(all.map((r) => r.idle)),
-    kinds: Object.fromEntries(KINDS.map((k) => [k, median(all.map((r) => r.kinds[k] || 0))])),
+    kinds: Object.fromEntries([...KINDS, ...PAGE].map((k) => [k, median(all.map((r) => r.kinds[k] || 0))])),
     raw: all[0].raw,
     packed: all[0].packed,
     files: all[0].files,
@@ -183,7 +200,7 @@ async function main() {
         missed ||= !ok;
         verdict = `${goal.text.padStart(12)}  ${ok ? 'ok' : 'MISS'}`;
       }
-      console.log(`${name.padEnd(30)} ${fmt(g).padStart(10)} ${fmt(b).padStart(10)} ${(g / b).toFixed(2).padStart(7)}  ` +
+      console.log(`${name.padEnd(30)} ${fmt(g).padStart(10)} ${fmt(b).padStart(10)} ${(b ? (g / b).toFixed(2) : '-').padStart(7)}  ` +
                   verdict);
     };
     console.log(`headless chromium, ${PHONE.width}x${PHONE.height} at device scale ${PHONE.scale}, ` +
@@ -201,6 +218,7 @@ async function main() {
     for (const k of KINDS)
       if (game.kinds[k] || base.kinds[k])
         row(`  of which ${k}`, game.kinds[k], base.kinds[k], (v) => v.toFixed(2));
+    for (const k of PAGE) row(`    renderer: ${k}`, game.kinds[k], base.kinds[k], (v) => v.toFixed(2));
     console.log(`CPU at rest before (every frame drawn whole): ${IDLE_CORES_BEFORE.toFixed(2)} cores beside the bare ` +
                 `page's ${IDLE_CORES_BARE.toFixed(2)}; the goal is a third of that ratio`);
     console.log('first download by file, gzip -9: ' +
