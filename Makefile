@@ -54,7 +54,7 @@ serve-web: web
 	@tools/web/serve.py build-web/site $(if $(PORT),--port $(PORT))
 
 bench-web: web
-	@tools/web/run-node.sh bench/web/bench_web.js
+	@tools/web/run-node.sh --isolated bench/web/bench_web.js
 
 test-web: web
 	@tools/web/run-node.sh tests/web/site_test.js build-web/site

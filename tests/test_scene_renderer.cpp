@@ -1,5 +1,6 @@
 // The scene renderer on SDL's software renderer over a surface (no
-// display): which pictures a frame rasterises, and when.
+// display): which pictures a frame rasterises, and when; which frames it
+// draws.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <gtest/gtest.h>
@@ -10,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "app/scenes/decorations.h"
+#include "app/scenes/scenes.h"
+#include "engine/box2d/box2d_contacts.h"
 #include "engine/sdl/scene_renderer.h"
 #include "support.h"
 
@@ -121,6 +125,36 @@ class CachedFrames : public ::testing::Test {
     return drew;
   }
 
+  void drawThroughEveryKindOfChange() {
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"nothing", [] {}},
+        {"a cell moves", [&] { w.at(cells[0]).position.x += 0.25f; }},
+        {"a cell's label says another sum", [&] { w.at(cells[1]).label.text = "25k"; }},
+        {"a line of text says more", [&] { w.at(line).label.text = "Tổng 1.250k"; }},
+        {"a cell's label turns grey", [&] { w.at(cells[1]).label.color = 0x808080ff; }},
+        {"a cell shows another picture", [&] { w.at(cells[2]).picture = w.picture("other"); }},
+        {"a cell grows", [&] { w.at(cells[2]).scale = {1.2f, 1.2f, 1}; }},
+        {"a cell turns", [&] { w.at(cells[0]).rotationZ = 15; }},
+        {"the panel hides", [&] { w.at(panel).shown = false; }},
+        {"the panel shows again", [&] { w.at(panel).shown = true; }},
+        {"the piece goes below the walker", [&] { w.at(piece).layer = 0; }},
+        {"a new object", [&] { w.at(picture(w, "other", 3)).layer = 2; }},
+        {"the background goes", [&] { w.destroy(bg); }},
+    };
+    for (const auto& [what, change] : changes) {
+      SCOPED_TRACE(what);
+      change();
+      int fewest = 1 << 30;
+      for (int f = 0; f < 45; ++f) {
+        w.at(walker).position.x = -3 + 0.1f * float(f % 60);
+        EXPECT_TRUE(frame()) << "the walker moved, yet nothing was drawn";
+        fewest = std::min(fewest, cached.spritesDrawn());
+      }
+      // The cache, then what is above the walker, drawn at most.
+      EXPECT_LT(fewest, whole.spritesDrawn()) << "the still bottom was drawn again every frame";
+    }
+  }
+
   struct Fonts {  // open while the renderers are: they close theirs first
     bool open = TTF_Init() == 0;
     ~Fonts() {
@@ -142,34 +176,13 @@ class CachedFrames : public ::testing::Test {
 // they draw the cache and the few objects above it (the walker, the panel
 // and its cells, the piece), not the background again. Each change below,
 // to a still object or to the scene, is drawn at once and right.
-TEST_F(CachedFrames, DrawTheSamePixelsAsWholeFramesThroughEveryKindOfChange) {
-  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
-      {"nothing", [] {}},
-      {"a cell moves", [&] { w.at(cells[0]).position.x += 0.25f; }},
-      {"a cell's label says another sum", [&] { w.at(cells[1]).label.text = "25k"; }},
-      {"a line of text says more", [&] { w.at(line).label.text = "Tổng 1.250k"; }},
-      {"a cell's label turns grey", [&] { w.at(cells[1]).label.color = 0x808080ff; }},
-      {"a cell shows another picture", [&] { w.at(cells[2]).picture = w.picture("other"); }},
-      {"a cell grows", [&] { w.at(cells[2]).scale = {1.2f, 1.2f, 1}; }},
-      {"a cell turns", [&] { w.at(cells[0]).rotationZ = 15; }},
-      {"the panel hides", [&] { w.at(panel).shown = false; }},
-      {"the panel shows again", [&] { w.at(panel).shown = true; }},
-      {"the piece goes below the walker", [&] { w.at(piece).layer = 0; }},
-      {"a new object", [&] { w.at(picture(w, "other", 3)).layer = 2; }},
-      {"the background goes", [&] { w.destroy(bg); }},
-  };
-  for (const auto& [what, change] : changes) {
-    SCOPED_TRACE(what);
-    change();
-    int fewest = 1 << 30;
-    for (int f = 0; f < 45; ++f) {
-      w.at(walker).position.x = -3 + 0.1f * float(f % 60);
-      EXPECT_TRUE(frame()) << "the walker moved, yet nothing was drawn";
-      fewest = std::min(fewest, cached.spritesDrawn());
-    }
-    // The cache, then what is above the walker, drawn at most.
-    EXPECT_LT(fewest, whole.spritesDrawn()) << "the still bottom was drawn again every frame";
-  }
+TEST_F(CachedFrames, DrawTheSamePixelsAsWholeFramesThroughEveryKindOfChange) { drawThroughEveryKindOfChange(); }
+
+// The same on an output that keeps its pixels: the changed rectangles are
+// drawn straight onto it.
+TEST_F(CachedFrames, OnAKeptOutputDrawTheSamePixelsAsWholeFramesThroughEveryKindOfChange) {
+  cached.setOutputKept(true);
+  drawThroughEveryKindOfChange();
 }
 
 // A frame with nothing changed draws nothing at all: the output keeps what
@@ -190,6 +203,115 @@ TEST_F(CachedFrames, AFrameWithNothingChangedDrawsNothing) {
   cached.invalidate();
   SDL_FillRect(cachedOut.surface, nullptr, magenta);
   EXPECT_TRUE(frame()) << "after invalidate() the frame was not drawn again";
+}
+
+// With the walker tagged for a steady rate, frames where it alone moves are
+// drawn at that rate and at even intervals, whatever the display's rate,
+// each with the whole frame's pixels; a change to anything else is drawn in
+// the frame it happens, the walker where it is then.
+TEST_F(CachedFrames, AWalkerAloneIsDrawnAtItsSteadyRateAndAnythingElseAtOnce) {
+  w.at(walker).tag = "decoration";
+  struct Case {
+    double display, rate;  // frames a second
+    bool outputKept;       // the frame kept on the output, else in a texture
+  };
+  const Case cases[] = {{60, 20, false}, {60, 30, true}, {144, 20, true}, {50, 20, false}, {30, 20, true}, {60, 24, false}};
+  const std::vector<std::pair<const char*, std::function<void()>>> others = {
+      {"the piece moves", [&] { w.at(piece).position.x += 0.1f; }},
+      {"a cell's label says another sum", [&] { w.at(cells[1]).label.text += "0"; }},
+      {"the panel hides or shows", [&] { w.at(panel).shown = !w.at(panel).shown; }},
+  };
+  constexpr double kSeconds = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rate << " a second on a display of " << c.display
+                                    << (c.outputKept ? ", kept on the output" : ""));
+    cached.setSteadyRate("decoration", c.rate);
+    cached.setOutputKept(c.outputKept);
+    for (int f = 0; f < 10; ++f) frame();  // drawn whole at first
+    std::vector<double> drawnAt;
+    const int frames = int(kSeconds * c.display);
+    for (int f = 0; f < frames; ++f) {
+      now += 1 / c.display;
+      w.at(walker).position.x = -3 + 0.01f * float(f % 300);
+      if (cached.draw(w, now)) drawnAt.push_back(now);
+    }
+    EXPECT_NEAR(double(drawnAt.size()), kSeconds * c.rate, 1.0) << "frames drawn in " << kSeconds << " s";
+    if (drawnAt.size() > 3) {
+      // From the second on: the first follows the frames before.
+      double shortest = 1e9, longest = 0;
+      for (size_t i = 2; i < drawnAt.size(); ++i) {
+        shortest = std::min(shortest, drawnAt[i] - drawnAt[i - 1]);
+        longest = std::max(longest, drawnAt[i] - drawnAt[i - 1]);
+      }
+      EXPECT_LE(longest - shortest, 1 / c.display + 1e-9) << "uneven intervals between frames drawn";
+    }
+    // A frame drawn at its rate shows the scene as it is.
+    for (int f = 0; f < int(c.display / c.rate) + 1; ++f) {
+      w.at(walker).position.x += 0.02f;
+      now += 1 / c.display;
+      if (cached.draw(w, now)) break;
+    }
+    whole.invalidate();
+    whole.draw(w, now);
+    EXPECT_EQ(differing(pixelsOf(cachedOut.renderer, kSide), pixelsOf(wholeOut.renderer, kSide)), 0u)
+        << "the frame drawn at the steady rate differs from the whole frame";
+    for (const auto& [what, change] : others) {
+      SCOPED_TRACE(what);
+      for (int f = 0; f < 2; ++f) {  // twice: the panel shows again
+        w.at(walker).position.x += 0.02f;
+        change();
+        EXPECT_TRUE(frame()) << "a change besides the walker waited for the walker's rate";
+      }
+    }
+  }
+  cached.setSteadyRate("decoration", 0);
+  for (int f = 0; f < 5; ++f) {
+    w.at(walker).position.x += 0.02f;
+    EXPECT_TRUE(frame()) << "with the rate off, a frame where the walker moved was not drawn";
+  }
+}
+
+// At rest in every scene, nothing but the decorations changes, so that
+// frames at rest are drawn at the decorations' rate and no faster.
+TEST(SceneRenderer, EveryScenesRestDrawsAtTheDecorationsRate) {
+  struct Case {
+    const char* scene;
+    int playPresses;  // each followed by two seconds, so the turn's moves have ended
+  };
+  const Case cases[] = {{app::kMenuScene, 0}, {app::kScene2019, 0}, {app::kScene2019, 1},
+                        {app::kScene2019, 2}, {app::kSceneGamePlay, 0}, {app::kSceneGamePlay, 1}};
+  constexpr double kDt = 1.0 / 60, kRate = 20, kSeconds = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.scene) + " after " + std::to_string(c.playPresses) + " presses of play");
+    Surface out;
+    ASSERT_NE(out.renderer, nullptr) << SDL_GetError();
+    ScriptedRandom random;
+    RecordingLog log;
+    std::unique_ptr<engine::ContactHook> contacts = engine::makeBox2dContacts();
+    World w{random, log};
+    w.setContactHook(contacts.get());
+    app::addScenes(w);
+    w.loadScene(c.scene);
+    engine::sdl::SceneRenderer scene(app::kViewWidth, app::kViewHeight);
+    scene.setWarningSink([](std::string_view) {});  // no pictures here: only what changes counts
+    scene.setSteadyRate(app::kDecorationTag, kRate);
+    scene.attach(out.renderer);
+    double now = 1;
+    auto step = [&] {
+      w.step(kDt);
+      now += kDt;
+      return scene.draw(w, now);
+    };
+    for (int p = 0; p < c.playPresses; ++p) {
+      ASSERT_TRUE(w.queuePress("play"));
+      for (int i = 0; i < 120; ++i) step();
+    }
+    for (int i = 0; i < 60; ++i) step();
+    int drawn = 0;
+    for (int i = 0; i < int(kSeconds / kDt); ++i) drawn += step();
+    EXPECT_LE(drawn, kSeconds * kRate + 1) << "something besides the decorations moves at rest";
+    EXPECT_GE(drawn, kSeconds * kRate - 1) << "the decorations' walk was not drawn at its rate";
+  }
 }
 
 // The first frame is on the way to the first picture on screen: it makes

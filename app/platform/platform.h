@@ -92,6 +92,10 @@ struct ShellPlatform {
   // The background drawn, shaded, out to the edges of a screen or window
   // of another shape than the world's; off: the letterbox is a plain colour.
   bool fillEdges = true;
+  // The output keeps what was drawn on it until drawn over (a page's canvas
+  // that keeps its drawing buffer): a frame draws only what changed,
+  // straight onto it. Off: the frame is kept in a texture and copied out.
+  bool outputKept = false;
   // The wanderers and ornaments stand still: the player asked the system
   // for reduced motion.
   bool stillDecorations = false;

@@ -80,6 +80,13 @@ EM_JS(int, pageTakeShake, (), { return Module.phone && Module.phone.takeShake() 
 EM_JS(int, pageReducedMotion, (), {
   return window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches ? 1 : 0;
 });
+// The canvas keeps its drawing buffer from frame to frame, so that a frame
+// draws only what changed onto it (ShellPlatform::outputKept): asked of
+// the context SDL makes (its attributes have no such setting).
+EM_JS(void, keepDrawingBuffer, (), {
+  const c = Module.canvas, get = c.getContext.bind(c);
+  c.getContext = (type, attributes) => get(type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
+});
 EM_JS(void, pageCalm, (int calm), { Module.phone && Module.phone.calm(!!calm); });
 
 constexpr int kTextBoxBytes = 1024;  // more than a name or a player seed can hold
@@ -121,6 +128,7 @@ ShellPlatform pagePlatform() {
   ShellPlatform p;
   p.canQuit = false;
   p.fillEdges = true;
+  p.outputKept = true;
   p.stillDecorations = pageReducedMotion() != 0;
   p.saveJournal = web::offerJournal;
   p.showTextBox = [](const TextBox& b) { pageShowTextBox(b.x, b.y, b.width, b.height, b.text.c_str()); };
@@ -215,6 +223,7 @@ int main() {
   using namespace baucua::app;
   web::mountSaves();
   listenForPageHide();
+  keepDrawingBuffer();
   thePage = new Page;
   emscripten_set_main_loop_arg(frame, thePage, 0, false);
   return 0;

@@ -16,6 +16,7 @@
 #include "app/script/language_choice.h"
 #include "app/script/excerpt.h"
 #include "app/scenes/control_spots.h"
+#include "app/scenes/decorations.h"
 #include "app/scenes/fair_view.h"
 #include "app/scenes/scenes.h"
 #include "synth/sound_synth.h"
@@ -37,6 +38,13 @@ class SilentLog final : public engine::LogSink {
  public:
   void line(std::string_view) override {}
 };
+
+// While the walking and turning decorations are all that moves, they are
+// drawn this many times a second, every third frame of a 60 Hz display
+// (a page composites every frame drawn, which is most of its CPU at rest);
+// anything else that moves, the bowl, the dice, a button pressed, draws
+// every frame.
+constexpr double kDecorationsPerSecond = 20;
 
 constexpr int kRattleBuzzMs = 60;  // as the dice rattle under the closing bowl
 constexpr int kLiftBuzzMs = 25;    // as the bowl lifts
@@ -228,6 +236,8 @@ bool Shell::openRenderer(const Assets& assets) {
   scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
   scene_->setFillEdges(platform_.fillEdges);
   scene_->setPictureSource(qrPicture);
+  // The benchmark times frames drawn, not frames waited for.
+  if (!bench_) scene_->setSteadyRate(kDecorationTag, kDecorationsPerSecond);
   for (const Assets::Picture& p : assets.pictures) scene_->addPicture(p.stem, p.svg, p.outsidePath);
   // Output pixels are window points on most screens; where they are not,
   // the first frame rasterises again at its real size.
@@ -238,6 +248,7 @@ bool Shell::openRenderer(const Assets& assets) {
   if (std::string why; !window_.open(def, why))
     return fail("no display available (" + why + "); use --headless to run without a window");
   scene_->attach(window_.renderer());
+  scene_->setOutputKept(platform_.outputKept);
   window_.setTextInput(false);
   if (TTF_Init() != 0) return fail(std::string("cannot start the font library (") + TTF_GetError() + ")");
   ttf_ = true;

@@ -20,12 +20,14 @@ const GOAL_DOWNLOAD = 600e3;
 const GOAL_FIRST_FRAME = 1.5;
 // The page's CPU at rest on the table (decorations walking, no press) over
 // IDLE_MS, in cores: every process of the browser (renderer, GPU, browser)
-// counts. The goal is a third of what the game used when it drew every
-// frame whole.
+// counts. The machine is shared, so the figure is taken as a ratio to the
+// bare page's in the same run; the goal is a third of the ratio the game
+// had when it drew every frame whole.
 const IDLE_MS = 10000;
-// Measured on the build machine (median of 3 visits), the bare page then at 2.31.
-const IDLE_CORES_BEFORE = 4.33;
-const GOAL_IDLE_CORES = IDLE_CORES_BEFORE / 3;
+// Measured on the build machine (median of 3 visits) in one run: the game
+// drawing every frame whole, and the bare page.
+const IDLE_CORES_BEFORE = 4.33, IDLE_CORES_BARE = 2.31;
+const GOAL_IDLE_RATIO = IDLE_CORES_BEFORE / IDLE_CORES_BARE / 3;
 
 const unit = Math.min(PHONE.width / 10.8, PHONE.height / 19.2);
 const toCss = (x, y) => ({ x: PHONE.width / 2 + x * unit, y: PHONE.height / 2 - y * unit });
@@ -52,8 +54,19 @@ function download(dir, requests) {
 
 const ticksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString()) || 100;
 
-// CPU seconds (user and system) used so far by this process's descendants:
-// the browser and every process it started.
+// The kinds of chromium process, by their --type= switch; one without is the browser's own.
+const KINDS = ['renderer', 'gpu-process', 'utility', 'zygote', 'browser'];
+// What the renderer says of its page's time (in its main thread's tasks, and in script there).
+const PAGE = ['page tasks', 'page script'];
+function kindOf(pid) {
+  let cmdline = '';
+  try { cmdline = fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'); } catch { return 'browser'; }
+  const m = /--type=([a-z-]+)/.exec(cmdline);
+  return m && KINDS.includes(m[1]) ? m[1] : m ? 'utility' : 'browser';
+}
+
+// CPU seconds (user and system) used so far by this process's descendants
+// (the browser and every process it started), in all and by kind of process.
 function browserCpuSeconds() {
   const parent = new Map(), ticks = new Map();
   for (const pid of fs.readdirSync('/proc').filter((n) => /^\d+$/.test(n))) {
@@ -63,20 +76,43 @@ function browserCpuSeconds() {
     parent.set(Number(pid), Number(f[1]));
     ticks.set(Number(pid), Number(f[11]) + Number(f[12]));
   }
+  const kinds = {};
   let sum = 0;
   for (const [pid, t] of ticks) {
     let p = pid;
     while (p > 1 && p !== process.pid) p = parent.get(p) ?? 0;
-    if (p === process.pid && pid !== process.pid) sum += t;
+    if (p !== process.pid || pid === process.pid) continue;
+    sum += t;
+    const kind = kindOf(pid);
+    kinds[kind] = (kinds[kind] || 0) + t / ticksPerSecond;
   }
-  return sum / ticksPerSecond;
+  return { all: sum / ticksPerSecond, kinds };
 }
 
-// The browser's CPU over `ms` from now, in cores (CPU seconds per second).
+// The page's own time in its tasks and in script, in seconds so far, as
+// the renderer counts them (CDP Performance.getMetrics).
+async function pageSeconds(cdp) {
+  const { metrics } = await cdp.send('Performance.getMetrics');
+  const get = (name) => (metrics.find((m) => m.name === name) || { value: 0 }).value;
+  return { tasks: get('TaskDuration'), script: get('ScriptDuration') };
+}
+
+// The browser's CPU over `ms` from now, in cores (CPU seconds per second),
+// in all, by kind of process, and the page's tasks and script in them.
 async function idleCores(page, ms) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Performance.enable');
+  const p0 = await pageSeconds(cdp);
   const t0 = process.hrtime.bigint(), c0 = browserCpuSeconds();
   await page.waitForTimeout(ms);
-  return (browserCpuSeconds() - c0) / (Number(process.hrtime.bigint() - t0) / 1e9);
+  const c1 = browserCpuSeconds(), seconds = Number(process.hrtime.bigint() - t0) / 1e9;
+  const p1 = await pageSeconds(cdp);
+  await cdp.detach();
+  const kinds = {};
+  for (const k of Object.keys(c1.kinds)) kinds[k] = (c1.kinds[k] - (c0.kinds[k] || 0)) / seconds;
+  kinds['page tasks'] = (p1.tasks - p0.tasks) / seconds;
+  kinds['page script'] = (p1.script - p0.script) / seconds;
+  return { cores: (c1.all - c0.all) / seconds, kinds };
 }
 
 // Frames the page shows in `ms` from now, per second, from its own
@@ -123,7 +159,7 @@ async function visit(browser, dir, game) {
       idle = await idleCores(page, IDLE_MS);
       fps = await framesPerSecond(page, SLIDE_MS);
     }
-    return { first, fps, idle, ...fetched };
+    return { first, fps, idle: idle.cores, kinds: idle.kinds, ...fetched };
   } finally {
     await context.close();
     await server.close();
@@ -137,6 +173,7 @@ async function measure(browser, dir, game) {
     first: median(all.map((r) => r.first)),
     fps: median(all.map((r) => r.fps)),
     idle: median(all.map((r) => r.idle)),
+    kinds: Object.fromEntries([...KINDS, ...PAGE].map((k) => [k, median(all.map((r) => r.kinds[k] || 0))])),
     raw: all[0].raw,
     packed: all[0].packed,
     files: all[0].files,
@@ -163,7 +200,7 @@ async function main() {
         missed ||= !ok;
         verdict = `${goal.text.padStart(12)}  ${ok ? 'ok' : 'MISS'}`;
       }
-      console.log(`${name.padEnd(30)} ${fmt(g).padStart(10)} ${fmt(b).padStart(10)} ${(g / b).toFixed(2).padStart(7)}  ` +
+      console.log(`${name.padEnd(30)} ${fmt(g).padStart(10)} ${fmt(b).padStart(10)} ${(b ? (g / b).toFixed(2) : '-').padStart(7)}  ` +
                   verdict);
     };
     console.log(`headless chromium, ${PHONE.width}x${PHONE.height} at device scale ${PHONE.scale}, ` +
@@ -177,9 +214,13 @@ async function main() {
         { text: `<= ${GOAL_FIRST_FRAME}x`, holds: (g, ratio) => ratio <= GOAL_FIRST_FRAME });
     row('frames/s (game: bowl sliding)', game.fps, base.fps, (v) => v.toFixed(1));
     row(`CPU cores, ${IDLE_MS / 1000} s at rest`, game.idle, base.idle, (v) => v.toFixed(2),
-        { text: `<= ${GOAL_IDLE_CORES.toFixed(2)}`, holds: (g) => g <= GOAL_IDLE_CORES });
-    console.log(`CPU at rest before (every frame drawn whole): ${IDLE_CORES_BEFORE.toFixed(2)} cores; ` +
-                'the goal is a third of it');
+        { text: `<= ${GOAL_IDLE_RATIO.toFixed(2)}x`, holds: (g, ratio) => ratio <= GOAL_IDLE_RATIO });
+    for (const k of KINDS)
+      if (game.kinds[k] || base.kinds[k])
+        row(`  of which ${k}`, game.kinds[k], base.kinds[k], (v) => v.toFixed(2));
+    for (const k of PAGE) row(`    renderer: ${k}`, game.kinds[k], base.kinds[k], (v) => v.toFixed(2));
+    console.log(`CPU at rest before (every frame drawn whole): ${IDLE_CORES_BEFORE.toFixed(2)} cores beside the bare ` +
+                `page's ${IDLE_CORES_BARE.toFixed(2)}; the goal is a third of that ratio`);
     console.log('first download by file, gzip -9: ' +
                 Object.entries(game.files).sort((a, b) => b[1] - a[1]).map(([n, b]) => `${n} ${kb(b)}`).join(', '));
     // Reported, not enforced: timings on a shared machine vary.

@@ -75,6 +75,28 @@ void SceneRenderer::addDirty(Box b) {
   dirty_.push_back(b);
 }
 
+// Every field is set, so that a Look kept for reuse keeps its text's room.
+void SceneRenderer::lookOf(const World& world, ObjectId id, Look& look) {
+  const Object* o = world.get(id);
+  const bool shown = o && world.isShown(id);
+  const bool labelled = shown && !o->label.text.empty();
+  look.id = id;
+  look.shown = shown;
+  look.hasImage = shown && o->hasImage && !o->picture.isEmpty();
+  look.picture = shown ? o->picture : engine::Picture{};
+  look.position = shown ? o->position : Vec3{};
+  look.scale = shown ? o->scale : Vec3{};
+  look.rotationZ = shown ? o->rotationZ : 0;
+  look.width = shown ? o->width : 0;
+  look.height = shown ? o->height : 0;
+  if (labelled) look.text = o->label.text;
+  else look.text.clear();
+  look.bold = labelled && o->label.bold;
+  look.labelHeight = labelled ? o->label.height : 0;
+  look.labelOffset = labelled ? o->label.offsetX : 0;
+  look.color = labelled ? o->label.color : 0;
+}
+
 bool SceneRenderer::noteChanges(const World& world) {
   const size_t n = drawOrder_.size();
   if (lastDrawn_.size() != n) {
@@ -84,27 +106,8 @@ bool SceneRenderer::noteChanges(const World& world) {
   }
   bool changed = false;
   for (size_t k = 0; k < n; ++k) {
-    const ObjectId id = seen_[drawOrder_[k]].id;
-    const Object* o = world.get(id);
     Look look;
-    look.id = id;
-    if (o && world.isShown(id)) {
-      look.shown = true;
-      look.hasImage = o->hasImage && !o->picture.isEmpty();
-      look.picture = o->picture;
-      look.position = o->position;
-      look.scale = o->scale;
-      look.rotationZ = o->rotationZ;
-      look.width = o->width;
-      look.height = o->height;
-      if (!o->label.text.empty()) {
-        look.text = o->label.text;
-        look.bold = o->label.bold;
-        look.labelHeight = o->label.height;
-        look.labelOffset = o->label.offsetX;
-        look.color = o->label.color;
-      }
-    }
+    lookOf(world, seen_[drawOrder_[k]].id, look);
     if (look == lastDrawn_[k]) continue;
     changed = true;
     const Box now = boundsOf(look);

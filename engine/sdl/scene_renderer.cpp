@@ -420,7 +420,9 @@ bool SceneRenderer::draw(const World& world, double now) {
   const bool settling = now - viewChangedAt_ < kSettleSeconds;
   if (drawnGeneration_ != viewGeneration_ || drawnRasterised_ != rasterised_ || settling || drawn_ == 0)
     wholeDirty_ = true;
+  if (steadyCanWait(world, now)) return false;
   if (!noteChanges(world) && !wholeDirty_) return false;
+  scheduleSteady(now);
   drawnGeneration_ = viewGeneration_;
   drawnRasterised_ = rasterised_;
   sprites_ = 0;
@@ -428,9 +430,9 @@ bool SceneRenderer::draw(const World& world, double now) {
   double dirtyArea = 0;
   for (const Box& b : dirty_) dirtyArea += double(b.x1 - b.x0) * (b.y1 - b.y0);
   if (dirtyArea > kMaxDirtyShare * view_.pixelWidth * view_.pixelHeight) wholeDirty_ = true;
-  SDL_Texture* kept = frameTexture();
+  SDL_Texture* kept = outputKept_ ? nullptr : frameTexture();
   if (kept && SDL_SetRenderTarget(renderer_, kept) != 0) kept = nullptr;
-  if (wholeDirty_ || !kept) {
+  if (wholeDirty_ || (!kept && !outputKept_)) {
     drawObjects(world, nullptr, now);
   } else {
     for (const Box& b : dirty_) drawObjects(world, &b, now);
@@ -440,8 +442,8 @@ bool SceneRenderer::draw(const World& world, double now) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, kept, nullptr, nullptr);
   }
-  // Without a kept frame every frame is drawn whole.
-  wholeDirty_ = !kept;
+  // Without a kept frame (in a texture or on the output) every frame is drawn whole.
+  wholeDirty_ = !kept && !outputKept_;
   dirty_.clear();
   if (view_.pixelWidth > 0) quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
   ++drawn_;

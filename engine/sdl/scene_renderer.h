@@ -68,6 +68,21 @@ class SceneRenderer {
   // shows it rather than a colour. The world itself keeps its shape. Off
   // by default.
   void setFillEdges(bool fill) { fillEdges_ = fill; }
+  // Objects tagged `tag` (the walking, turning decorations) are drawn again
+  // at most `perSecond` times a second, at even intervals, while they are
+  // all that changed: a frame where only they moved draws nothing until the
+  // next of those is due. A frame with any other change draws at once, them
+  // too, where they are then. 0 (the default): every frame that changed.
+  void setSteadyRate(std::string tag, double perSecond);
+  // With kept on, the output holds its pixels from one draw to the next
+  // (nothing else draws on it or clears it, except when it is resized or
+  // lost: then invalidate()): a frame draws only the rectangles that changed
+  // straight onto the output, with no texture of the frame and no copy of
+  // it. Off by default.
+  void setOutputKept(bool kept) {
+    outputKept_ = kept;
+    wholeDirty_ = true;
+  }
   // Pictures made on demand: asked for the SVG text of a stem that no
   // addPicture gave, once per stem; "" when there is none.
   void setPictureSource(std::function<std::string(std::string_view stem)> source) { source_ = std::move(source); }
@@ -88,12 +103,14 @@ class SceneRenderer {
   //
   // Returns false, having drawn nothing, when nothing visible changed since
   // the last draw (no object shown, hidden, moved, resized, turned, given
-  // another picture or label, no new order, view or picture): the output
-  // still holds that frame, and it need not be presented again. The frame
+  // another picture or label, no new order, view or picture), or when only
+  // objects of the steady rate did and their next frame is not due: the
+  // output still holds that frame, and it need not be presented again. The frame
   // is kept in a texture of the output's size; a frame where a few objects
   // changed draws again only the rectangles they covered before and cover
   // now (every object over them, in order, clipped to them), then copies
-  // that texture to the output: the same pixels as drawing all.
+  // that texture to the output: the same pixels as drawing all. With the
+  // output kept (setOutputKept), those rectangles are drawn on the output.
   bool draw(const World& world, double now);
   // The next draw draws the whole frame (the output was lost or is read back).
   void invalidate();
@@ -173,6 +190,12 @@ class SceneRenderer {
   // brought up to date, and the boxes of what changed (before and now) are
   // added to dirty_. False when nothing drawn differs.
   bool noteChanges(const World& world);
+  void lookOf(const World& world, ObjectId id, Look& look);
+  // True when the objects tagged for the steady rate are all that changed
+  // since the last draw and their next frame is not yet due: the frame can wait.
+  bool steadyCanWait(const World& world, double now);
+  // After a draw at `now`: when the next frame of steady objects alone is due.
+  void scheduleSteady(double now);
   Box boundsOf(const Look& look) const;
   void addDirty(Box b);
   // Draws every shown object in draw order onto the current target: over
@@ -271,6 +294,15 @@ class SceneRenderer {
   int frameWidth_ = 0, frameHeight_ = 0;
   const SDL_Rect* region_ = nullptr;  // the clip outside the world while drawing a region
   double touchedAt_ = -1e9;
+
+  // The steady rate (setSteadyRate): the tag, the interval in seconds (0:
+  // none), when the next frame of those objects alone is due, and a look
+  // reused to compare with (its text's room kept).
+  bool outputKept_ = false;  // setOutputKept
+  std::string steadyTag_;
+  double steadyPeriod_ = 0;
+  double steadyDue_ = -1e9;
+  Look steadyLook_;
 
   int sprites_ = 0;
   double quadArea_ = 0;

@@ -68,6 +68,11 @@ bool SdlWindow::open(const WindowDef& def, std::string& error) {
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   video_ = startVideo(error);
   if (!video_) return false;
+#ifdef __EMSCRIPTEN__
+  // The renderer draws in 2D and never tests depth; without a depth buffer
+  // the page has half the drawing buffer to clear after each frame it shows.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#endif
   width_ = def.width;
   height_ = def.height;
   if (width_ <= 0 || height_ <= 0) defaultSize(def, width_, height_);
