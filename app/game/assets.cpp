@@ -1,8 +1,8 @@
 #include "app/game/assets.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "app/script/excerpt.h"
 #include "app/scenes/scenes.h"
@@ -12,9 +12,12 @@ namespace baucua::app {
 namespace {
 
 std::string checkFont(const std::string& font) {
-  std::ifstream f(font, std::ios::binary);
-  if (f && f.peek() != std::char_traits<char>::eof()) return {};
-  return "cannot read font " + excerpt(font) + " (" + (f ? "empty file" : std::strerror(errno)) +
+  std::FILE* f = std::fopen(font.c_str(), "rb");
+  const int why = errno;
+  const bool empty = f && std::fgetc(f) == EOF;
+  if (f) std::fclose(f);
+  if (f && !empty) return {};
+  return "cannot read font " + excerpt(font) + " (" + (f ? "empty file" : std::strerror(why)) +
          "; install fonts-dejavu-core)";
 }
 

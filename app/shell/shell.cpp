@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ostream>
 #include <utility>
 
 #include "app/game/assets.h"
@@ -81,7 +80,7 @@ std::string Shell::stateDir() {
   return dir;
 }
 
-Shell::Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err,
+Shell::Shell(const Options& options, engine::RandomSource& random, TextOut& out, TextOut& err,
              ShellPlatform platform)
     : options_(options),
       random_(random),
@@ -426,7 +425,7 @@ void Shell::recordBench(double frameSeconds) {
                 window_.rendererName().c_str());
   out_ << line << "\n";
   out_.flush();
-  if (!out_) fail(std::string("cannot write the output (") + std::strerror(errno) + ")", 1);
+  if (!out_.ok()) fail(std::string("cannot write the output (") + std::strerror(errno) + ")", 1);
 }
 
 }  // namespace baucua::app
