@@ -118,8 +118,12 @@ bool Shell::checkOptions() {
   GameSetup setup;
   setup.scene = scene;
   if (!o.run.script.empty()) {
+#ifdef BAUCUA_NO_SCRIPTS
+    return fail("--script works only in the desktop game");
+#else
     setup.script = loadScript(o.run.script);
     if (!setup.script.error.empty()) return fail(setup.script.error);
+#endif
   }
   // A handler's failure ends a scripted or measured run; a person playing
   // sees it on standard error and plays on.
