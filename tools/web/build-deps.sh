@@ -84,9 +84,14 @@ cmake_build() {  # name source-dir options...; FLAGS: the C and C++ flags (defau
 # preferred languages (no joystick, haptic, sensor, power or URL opening),
 # and no software
 # renderer, YUV textures or run-length-encoded surfaces (the page draws
-# with WebGL).
+# with WebGL). No specialised surface blitters either: the game blits no
+# surface onto another, it only changes a surface's pixel format (a
+# picture to the texture's, the screen to RGB24), which SDL's one general
+# blitter does to the same bytes.
 build_sdl2() {
-  FLAGS="$size_flags -DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" \
+  local lean="-DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N=0"
+  lean+=" -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_AUTO=0"
+  FLAGS="$size_flags -DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 $lean" \
   cmake_build sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
     -DSDL_MISC=OFF
