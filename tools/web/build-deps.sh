@@ -101,7 +101,7 @@ build_sdl2() {
 # auto-hinter only (the game's fonts are TrueType without hinting
 # instructions, which FreeType hints with the auto-hinter): no other font
 # formats, no bytecode interpreter, variations, Mac resources or embedded
-# bitmaps.
+# bitmaps, and no compressed (WOFF) fonts.
 trim_freetype() {  # source-dir
   local config=$1/include/freetype/config
   cat >"$config/ftmodule.h" <<'MODULES'
@@ -112,7 +112,8 @@ FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
   local option
   for option in TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_GX_VAR_SUPPORT FT_CONFIG_OPTION_MAC_FONTS \
-      TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_BDF FT_CONFIG_OPTION_SVG FT_CONFIG_OPTION_INCREMENTAL; do
+      TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_BDF FT_CONFIG_OPTION_SVG FT_CONFIG_OPTION_INCREMENTAL \
+      FT_CONFIG_OPTION_USE_ZLIB; do
     grep -q "^#define $option\b" "$config/ftoption.h" || fail "freetype: no $option to turn off in ftoption.h"
     sed -i "s|^#define $option\b|/* off for the web build */ #undef $option|" "$config/ftoption.h"
   done
