@@ -12,13 +12,18 @@ namespace baucua::app {
 namespace {
 
 std::string checkFont(const std::string& font) {
+  const auto cannot = [&](const char* why) {
+    return "cannot read font " + excerpt(font) + " (" + why + "; install fonts-dejavu-core)";
+  };
   std::FILE* f = std::fopen(font.c_str(), "rb");
+  if (!f) return cannot(std::strerror(errno));
+  errno = 0;
+  const int first = std::fgetc(f);
   const int why = errno;
-  const bool empty = f && std::fgetc(f) == EOF;
-  if (f) std::fclose(f);
-  if (f && !empty) return {};
-  return "cannot read font " + excerpt(font) + " (" + (f ? "empty file" : std::strerror(why)) +
-         "; install fonts-dejavu-core)";
+  const bool failed = std::ferror(f) != 0;  // a folder, an I/O error
+  std::fclose(f);
+  if (first != EOF) return {};
+  return cannot(failed ? std::strerror(why) : "empty file");
 }
 
 }  // namespace
