@@ -1,8 +1,8 @@
 #include "app/game/assets.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "app/script/excerpt.h"
 #include "app/scenes/scenes.h"
@@ -12,10 +12,18 @@ namespace baucua::app {
 namespace {
 
 std::string checkFont(const std::string& font) {
-  std::ifstream f(font, std::ios::binary);
-  if (f && f.peek() != std::char_traits<char>::eof()) return {};
-  return "cannot read font " + excerpt(font) + " (" + (f ? "empty file" : std::strerror(errno)) +
-         "; install fonts-dejavu-core)";
+  const auto cannot = [&](const char* why) {
+    return "cannot read font " + excerpt(font) + " (" + why + "; install fonts-dejavu-core)";
+  };
+  std::FILE* f = std::fopen(font.c_str(), "rb");
+  if (!f) return cannot(std::strerror(errno));
+  errno = 0;
+  const int first = std::fgetc(f);
+  const int why = errno;
+  const bool failed = std::ferror(f) != 0;  // a folder, an I/O error
+  std::fclose(f);
+  if (first != EOF) return {};
+  return cannot(failed ? std::strerror(why) : "empty file");
 }
 
 }  // namespace

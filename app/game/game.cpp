@@ -7,10 +7,12 @@
 #include "app/scenes/controls.h"
 #include "app/scenes/decorations.h"
 #include "app/script/excerpt.h"
-#include "app/script/dump.h"
 #include "app/scenes/fair_view.h"
 #include "app/scenes/scenes.h"
+#ifndef BAUCUA_NO_SCRIPTS
+#include "app/script/dump.h"
 #include "app/script/script_commands.h"
+#endif
 #include "bet_panel/bet_panel_ctrl.h"
 #include "dice_table/turn_ctrl.h"
 #include "bet_panel/money_text.h"
@@ -21,6 +23,28 @@ namespace {
 
 // Slack for comparing accumulated frame times with script and dump times.
 constexpr double kTimeSlack = 1e-9;
+
+// A script line's effect: empty, or what is wrong with it. A build without
+// a command line (the browser's, BAUCUA_NO_SCRIPTS) is given no script,
+// and leaves out the commands' and the dumps' code.
+std::string runScriptLine(engine::World& w, const ScriptEvent& e) {
+#ifdef BAUCUA_NO_SCRIPTS
+  (void)w;
+  return "unknown command \"" + excerpt(e.verb) + "\"";
+#else
+  const ScriptCommand* command = findScriptCommand(e.verb);
+  return command ? command->apply(w, e) : "unknown command \"" + excerpt(e.verb) + "\"";
+#endif
+}
+
+std::string dumpOf(const engine::World& w) {
+#ifdef BAUCUA_NO_SCRIPTS
+  (void)w;
+  return {};
+#else
+  return dumpWorld(w);
+#endif
+}
 
 fair::JournalWriter openJournal(const GameSetup& s) {
   if (s.journal.empty()) return {};
@@ -135,8 +159,7 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
   const auto& events = setup_.script.events;
   for (; nextEvent_ < events.size() && events[nextEvent_].time <= frameEnd + kTimeSlack; ++nextEvent_) {
     const ScriptEvent& e = events[nextEvent_];
-    const ScriptCommand* command = findScriptCommand(e.verb);
-    std::string why = command ? command->apply(world_, e) : "unknown command \"" + excerpt(e.verb) + "\"";
+    std::string why = runScriptLine(world_, e);
     if (why.empty()) continue;
     frame.stop = true;
     frame.status = 2;
@@ -262,7 +285,7 @@ Frame Game::step(double dt, const FrameInput& input) {
     return f;
   }
   if (setup_.dumpEvery && world_.time() + kTimeSlack >= nextDump_) {
-    if (output_) output_(dumpWorld(world_));
+    if (output_) output_(dumpOf(world_));
     // The next multiple of the interval after now. An interval shorter than
     // a frame, or too short to move a sum of this size, dumps every frame.
     const double every = *setup_.dumpEvery;
@@ -282,7 +305,7 @@ void Game::endTable() {
 }
 
 void Game::finish() {
-  if ((setup_.finalDump || setup_.dumpEvery) && output_) output_(dumpWorld(world_));
+  if ((setup_.finalDump || setup_.dumpEvery) && output_) output_(dumpOf(world_));
 }
 
 }  // namespace baucua::app

@@ -42,6 +42,18 @@ constexpr double kMinUnpresentedFrame = 1.0 / 60.0;
 // Blocks from this many bytes on go back to the system when freed.
 [[maybe_unused]] constexpr int kLargeBlock = 128 * 1024;
 
+// The shell's lines into a C++ stream (std::cout, std::cerr).
+class StreamOut : public TextOut {
+ public:
+  explicit StreamOut(std::ostream& stream) : stream_(stream) {}
+  void write(std::string_view text) override { stream_ << text; }
+  void flush() override { stream_.flush(); }
+  bool ok() const override { return bool(stream_); }
+
+ private:
+  std::ostream& stream_;
+};
+
 // Opens the window on options.run.scene (default "MenuScene") and plays
 // until the window is closed or the menu quits; with --script or
 // --screenshot, until 1 s after the last scripted press (1 s with no
@@ -50,6 +62,7 @@ constexpr double kMinUnpresentedFrame = 1.0 / 60.0;
 // with one line on `err`, for bad input, a missing or unreadable asset, or
 // no display; 1 for a failure while running.
 int runWindow(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err) {
+  StreamOut outLines(out), errLines(err);
 #if defined(__GLIBC__)
   // A picture's pixels (up to 8 MB at 1080x1920) are freed as soon as they
   // are a texture. A fixed threshold hands such blocks back to the system
@@ -61,7 +74,7 @@ int runWindow(const Options& options, engine::RandomSource& random, std::ostream
   ShellPlatform platform;
   platform.saveJournal = saveJournalToDownloads;
   platform.scanner = unavailableScanner();
-  Shell shell(options, random, out, err, std::move(platform));
+  Shell shell(options, random, outLines, errLines, std::move(platform));
   if (!shell.open()) return shell.status();
   const double frequency = double(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();

@@ -9,10 +9,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <filesystem>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -145,6 +145,7 @@ ShellPlatform pagePlatform() {
 
 struct Page {
   Options options;
+  FileOut out{stdout}, err{stderr};
   std::unique_ptr<engine::RandomSource> random;
   std::unique_ptr<Shell> shell;
   double last = 0;           // milliseconds of the page's clock at the last frame
@@ -165,7 +166,7 @@ void stop(Page& p, const std::string& why) {
 bool open(Page& p) {
   p.options.run.stateDir = web::kSaveDir;
   p.random = engine::makeSystemRandom();
-  p.shell = std::make_unique<Shell>(p.options, *p.random, std::cout, std::cerr, pagePlatform());
+  p.shell = std::make_unique<Shell>(p.options, *p.random, p.out, p.err, pagePlatform());
   if (p.shell->open()) return true;
   stop(p, "exit status " + std::to_string(p.shell->status()));
   return false;
@@ -177,7 +178,7 @@ void frame(void* arg) {
   try {
     if (!p.shell && !open(p)) return;
   } catch (const std::exception& e) {
-    std::cerr << "baucua: " << e.what() << std::endl;
+    std::fprintf(stderr, "baucua: %s\n", e.what());
     return stop(p, e.what());
   }
   const double now = emscripten_get_now();
@@ -213,7 +214,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void baucuaPageHidden() {
   try {
     thePage->shell->endTable();
   } catch (const std::exception& e) {
-    std::cerr << "baucua: " << e.what() << std::endl;
+    std::fprintf(stderr, "baucua: %s\n", e.what());
   }
   web::keepForNextStart({{journal, ec ? 0 : before}, {dir + "/" + baucua::bets::kTableFile, 0}});
   web::flushSaves();

@@ -2,8 +2,8 @@
 
 #include <emscripten.h>
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -83,6 +83,18 @@ EM_JS(int, jsLoaded, (), { return Module.baucuaSaves && Module.baucuaSaves.loade
 
 EM_JS(void, jsFlush, (), { Module.baucuaFlush && Module.baucuaFlush(); });
 
+// Appends the bytes of `path` from byte `from` on to `bytes`; false when
+// the file cannot be opened or that place in it sought.
+bool readFrom(const std::string& path, std::uintmax_t from, std::string& bytes) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (!in) return false;
+  const bool placed = std::fseek(in, long(from), SEEK_SET) == 0;
+  char block[4096];
+  for (size_t n; placed && (n = std::fread(block, 1, sizeof block, in)) > 0;) bytes.append(block, n);
+  std::fclose(in);
+  return placed;
+}
+
 }  // namespace
 
 void mountSaves() { jsMount(kSaveDir); }
@@ -94,9 +106,8 @@ void flushSaves() { jsFlush(); }
 void keepForNextStart(const std::vector<KeptBytes>& files) {
   nlohmann::json list = nlohmann::json::array();
   for (const KeptBytes& f : files) {
-    std::ifstream in(f.path, std::ios::binary);
-    if (!in || !in.seekg(std::streamoff(f.from))) continue;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!readFrom(f.path, f.from, bytes)) continue;
     list.push_back({{"path", f.path}, {"bytes", bytes}, {"whole", f.from == 0}});
   }
   jsKeep(list.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());

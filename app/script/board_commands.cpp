@@ -1,7 +1,5 @@
 #include "app/script/board_commands.h"
 
-#include <sstream>
-
 #include "app/scenes/bet_panel_layout.h"
 #include "app/script/excerpt.h"
 #include "app/scenes/scenes.h"
@@ -46,10 +44,8 @@ std::string checkBet(const ScriptEvent& e) {
 std::string apply(engine::World& w, const ScriptEvent& e) {
   BetPanelCtrl* p = betPanelOf(w);
   if (!p) {
-    std::ostringstream line;
-    line << "no bet board in scene \"" << w.sceneName() << "\" at " << e.time << " s; the board is in scene \""
-         << kScene2019 << "\"";
-    return line.str();
+    return "no bet board in scene \"" + w.sceneName() + "\" at " + scriptSeconds(e.time) + " s; the board is in scene \"" +
+           kScene2019 + "\"";
   }
   const int seat = e.args.empty() ? -1 : seatOf(e.args[0]);
   w.guarded(e.verb.c_str(), [&] {

@@ -1,6 +1,7 @@
 #include "app/script/language_choice.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,7 +19,8 @@ const texts::Language* keptLanguage(const std::string& dir, const std::function<
   std::string text, why;
   const texts::Language* found = nullptr;
   if (engine::readRegularFile(path, kMaxSettingsBytes, text, why)) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    // As a view: the one parser the other JSON readers use, not a second.
+    const nlohmann::json j = nlohmann::json::parse(std::string_view(text), nullptr, false);
     if (j.is_object() && j.contains("language") && j["language"].is_string())
       found = texts::findLanguage(j["language"].get<std::string>());
     if (!found) why = "it names no language (" + texts::languageCodes() + ")";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/script/excerpt.h"
@@ -89,6 +90,12 @@ bool parseLine(std::string_view raw, int number, Script& script) {
 }
 
 }  // namespace
+
+std::string scriptSeconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", seconds);
+  return text;
+}
 
 Script parseScript(std::string_view text) {
   Script script;

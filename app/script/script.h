@@ -29,6 +29,9 @@ struct Script {
   std::string error;                // empty when the text parsed
 };
 
+// A script's time as messages name it: "%g" (2.5, 10, 0.125).
+std::string scriptSeconds(double seconds);
+
 // One command a line, "TIME VERB ARGS..." (see app/script/script_commands.h);
 // '#' starts a comment (except in a command that takes the rest of its
 // line as text) and blank lines are skipped. TIME is a decimal number of

@@ -1,7 +1,6 @@
 #include "app/script/script_commands.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "app/script/board_commands.h"
 #include "app/script/room_guests.h"
@@ -17,10 +16,8 @@ namespace {
 
 std::string press(engine::World& w, const ScriptEvent& e) {
   if (w.queuePress(e.button())) return {};
-  std::ostringstream line;
-  line << "no button \"" << excerpt(e.button()) << "\" in scene \"" << w.sceneName() << "\" at " << e.time
-       << " s; its buttons are " << control::namesInScene(w);
-  return line.str();
+  return "no button \"" + excerpt(e.button()) + "\" in scene \"" + w.sceneName() + "\" at " + scriptSeconds(e.time) +
+         " s; its buttons are " + control::namesInScene(w);
 }
 
 namespace board = board_command;

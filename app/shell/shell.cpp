@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ostream>
 #include <utility>
 
 #include "app/game/assets.h"
@@ -89,7 +88,7 @@ std::string Shell::stateDir() {
   return dir;
 }
 
-Shell::Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err,
+Shell::Shell(const Options& options, engine::RandomSource& random, TextOut& out, TextOut& err,
              ShellPlatform platform)
     : options_(options),
       random_(random),
@@ -127,8 +126,12 @@ bool Shell::checkOptions() {
   GameSetup setup;
   setup.scene = scene;
   if (!o.run.script.empty()) {
+#ifdef BAUCUA_NO_SCRIPTS
+    return fail("--script works only in the desktop game");
+#else
     setup.script = loadScript(o.run.script);
     if (!setup.script.error.empty()) return fail(setup.script.error);
+#endif
   }
   // A handler's failure ends a scripted or measured run; a person playing
   // sees it on standard error and plays on.
@@ -437,7 +440,7 @@ void Shell::recordBench(double frameSeconds) {
                 window_.rendererName().c_str());
   out_ << line << "\n";
   out_.flush();
-  if (!out_) fail(std::string("cannot write the output (") + std::strerror(errno) + ")", 1);
+  if (!out_.ok()) fail(std::string("cannot write the output (") + std::strerror(errno) + ")", 1);
 }
 
 }  // namespace baucua::app

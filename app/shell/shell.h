@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +15,7 @@
 #include "app/platform/folder_lock.h"
 #include "app/platform/platform.h"
 #include "app/script/options.h"
+#include "app/shell/text_out.h"
 #include "bet_board/kept_table.h"
 #include "engine/random.h"
 #include "engine/sdl/sdl_window.h"
@@ -32,7 +32,7 @@ const char* defaultAssetDir();
 
 class Shell {
  public:
-  Shell(const Options& options, engine::RandomSource& random, std::ostream& out, std::ostream& err,
+  Shell(const Options& options, engine::RandomSource& random, TextOut& out, TextOut& err,
         ShellPlatform platform = {});
   ~Shell();
   Shell(const Shell&) = delete;
@@ -81,8 +81,8 @@ class Shell {
 
   const Options& options_;
   engine::RandomSource& random_;
-  std::ostream& out_;
-  std::ostream& err_;
+  TextOut& out_;
+  TextOut& err_;
   ShellPlatform platform_;
   int status_ = 0;
   bool soundAfterFirstFrame_ = false;

@@ -102,8 +102,11 @@ void SceneRenderer::attach(SDL_Renderer* renderer) {
   if (SDL_GetRendererInfo(renderer_, &info) != 0) return;
   if (info.max_texture_width > 0 && info.max_texture_height > 0)
     maxTexture_ = std::min({4096, info.max_texture_width, info.max_texture_height});
-  if (info.num_texture_formats > 0 && info.texture_formats[0] == SDL_PIXELFORMAT_ABGR8888)
-    format_ = SDL_PIXELFORMAT_ABGR8888;
+  // The rasteriser's own order is ABGR8888: where the renderer takes it
+  // too, in any place of its list (the page's WebGL renderer has it second),
+  // no picture is copied to swap its bytes.
+  for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+    if (info.texture_formats[i] == SDL_PIXELFORMAT_ABGR8888) format_ = SDL_PIXELFORMAT_ABGR8888;
 }
 
 int SceneRenderer::pictureIndex(const World& world, engine::Picture p) {

@@ -84,9 +84,14 @@ cmake_build() {  # name source-dir options...; FLAGS: the C and C++ flags (defau
 # preferred languages (no joystick, haptic, sensor, power or URL opening),
 # and no software
 # renderer, YUV textures or run-length-encoded surfaces (the page draws
-# with WebGL).
+# with WebGL). No specialised surface blitters either: the game blits no
+# surface onto another, it only changes a surface's pixel format (a
+# picture to the texture's, the screen to RGB24), which SDL's one general
+# blitter does to the same bytes.
 build_sdl2() {
-  FLAGS="$size_flags -DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0" \
+  local lean="-DSDL_HAVE_BLIT_0=0 -DSDL_HAVE_BLIT_1=0 -DSDL_HAVE_BLIT_A=0 -DSDL_HAVE_BLIT_N=0"
+  lean+=" -DSDL_HAVE_BLIT_N_RGB565=0 -DSDL_HAVE_BLIT_AUTO=0"
+  FLAGS="$size_flags -DSDL_VIDEO_RENDER_SW=0 -DSDL_HAVE_YUV=0 -DSDL_HAVE_RLE=0 $lean" \
   cmake_build sdl2 "$(fetch libsdl2 libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_THREADS=OFF \
     -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF \
     -DSDL_MISC=OFF
@@ -96,7 +101,7 @@ build_sdl2() {
 # auto-hinter only (the game's fonts are TrueType without hinting
 # instructions, which FreeType hints with the auto-hinter): no other font
 # formats, no bytecode interpreter, variations, Mac resources or embedded
-# bitmaps.
+# bitmaps, and no compressed (WOFF) fonts.
 trim_freetype() {  # source-dir
   local config=$1/include/freetype/config
   cat >"$config/ftmodule.h" <<'MODULES'
@@ -107,7 +112,8 @@ FT_USE_MODULE( FT_Renderer_Class, ft_smooth_renderer_class )
 MODULES
   local option
   for option in TT_CONFIG_OPTION_BYTECODE_INTERPRETER TT_CONFIG_OPTION_GX_VAR_SUPPORT FT_CONFIG_OPTION_MAC_FONTS \
-      TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_BDF FT_CONFIG_OPTION_SVG FT_CONFIG_OPTION_INCREMENTAL; do
+      TT_CONFIG_OPTION_EMBEDDED_BITMAPS TT_CONFIG_OPTION_BDF FT_CONFIG_OPTION_SVG FT_CONFIG_OPTION_INCREMENTAL \
+      FT_CONFIG_OPTION_USE_ZLIB; do
     grep -q "^#define $option\b" "$config/ftoption.h" || fail "freetype: no $option to turn off in ftoption.h"
     sed -i "s|^#define $option\b|/* off for the web build */ #undef $option|" "$config/ftoption.h"
   done

@@ -91,7 +91,7 @@ fi
 packages=(
   emscripten chromium
   dpkg-dev autoconf automake libtool autopoint
-  fonttools librsvg2-bin imagemagick fonts-dejavu-core
+  fonttools librsvg2-bin imagemagick fonts-dejavu-core node-terser
   cmake make python3 gzip qrencode zbar-tools iproute2
 )
 sources=/etc/apt/sources.list.d/baucua-web-src.sources
