@@ -145,7 +145,10 @@ void RoomHostView::togglePressed() {
 }
 
 void RoomHostView::open() {
-  Game2019Ctrl* table = Game2019Ctrl::instance.get();
+  Game2019Ctrl* table = nullptr;
+  world().forEachObject([&](ObjectId id, const engine::Object&) {
+    if (!table) table = world().behaviour<Game2019Ctrl>(id);
+  });
   BetPanelCtrl* board = betPanelOf(world());
   if (makeWire) wire_ = makeWire();
   if (!wire_ || !table || !table->hasFairTable() || !board) {
