@@ -30,6 +30,15 @@ class FakeRoomNet {
   std::unique_ptr<app::RoomWire> hostWire() { return std::make_unique<Host>(state_); }
   std::unique_ptr<app::RoomWire> guestWire() { return std::make_unique<Guest>(state_); }
 
+  // For a guest's screen alone, with no host's game: every guest's wire
+  // opens, or gets this line as if from its host.
+  void openGuests() {
+    for (auto& [n, g] : state_->guests) g.events.push_back({Kind::Opened, 0, ""});
+  }
+  void hostSays(const std::string& line) {
+    for (auto& [n, g] : state_->guests) g.events.push_back({Kind::Line, 0, line});
+  }
+
   // Every line the host sent, as sent (before alterHostLines).
   const std::vector<std::string>& hostLines() const { return state_->hostLines; }
 

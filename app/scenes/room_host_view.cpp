@@ -76,6 +76,7 @@ void buildPanel(World& w, RoomHostView& v, ObjectId self) {
   w.bind(v.panel, control::kRoom, toggle);
   v.title = words(w, "roomTitle", 6.0f, kGold, v.panel);
   w.at(v.title).label = {words(Text::RoomTitle, l), 0.5f, kGold, true};
+  w.at(v.title).height = 0.7f;
   const ObjectId close = addImage(w, "roomCloseBtn", "btn_back", upright("roomCloseBtn"), kCloseW, 1.2f, kLayer + 1, v.panel);
   w.at(close).label = {words(Text::RoomClose, l), 0.42f, kCream, true};
   w.bind(close, control::kRoom, toggle);
