@@ -206,6 +206,27 @@ TEST(RoomGame, AGuestThatReloadsGetsItsSeatAndChipsBack) {
   EXPECT_EQ(check->verdict, room::Verdict::Passed) << check->reason;
 }
 
+// A seat answers to the phone that took it (its kept key): another phone
+// under the same name is refused, whether the guest is there or away.
+TEST(RoomGame, AnotherPhoneCannotTakeAGuestsSeatByItsName) {
+  Room r;
+  r.join("An");
+  const bets::Chips chips = r.seatOf("An")->balance;
+  for (const bool away : {false, true}) {
+    SCOPED_TRACE(away ? "An away" : "An there");
+    if (away && !r.guests.empty() && r.guests[0]->guest().guest()->name() == "An") {
+      r.guests.erase(r.guests.begin());
+      r.steps(2);
+    }
+    Phone& other = r.join("An");
+    EXPECT_EQ(other.guest().stage(), Stage::Refused);
+    const std::string said =
+        other.world().at(other.guest().statusLines[0]).label.text + " " + other.world().at(other.guest().statusLines[1]).label.text;
+    EXPECT_NE(said.find(texts::text(texts::Text::GuestNameTaken)), std::string::npos) << said;
+    EXPECT_EQ(r.seatOf("An")->balance, chips);
+  }
+}
+
 TEST(RoomGame, AGuestPastTheBoardsSixSeatsIsRefusedInPlainWords) {
   Room r;
   const int free = bets::kMaxPlayers - int(r.board().players().size());
