@@ -260,7 +260,7 @@ void RoomHostView::placeMarks() {
       const engine::Object& tile = w.at(p->view.seats[i].tile);
       mark.position = {tile.position.x + tile.width * 0.5f - 0.3f, tile.position.y + tile.height * 0.5f - 0.3f, 0};
       mark.label.text = "☎";
-      mark.label.color = g.colour >= 0 ? bets::kSeatColours[size_t(g.colour)] : kPhoneColour;
+      mark.label.color = g.colour >= 0 ? (bets::kSeatColours[size_t(g.colour)] << 8) | 0xffu : kPhoneColour;  // RGB to RGBA
     }
   }
 }
