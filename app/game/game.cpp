@@ -8,6 +8,7 @@
 #include "app/scenes/decorations.h"
 #include "app/script/excerpt.h"
 #include "app/scenes/fair_view.h"
+#include "app/scenes/room_screen.h"
 #include "app/scenes/scenes.h"
 #ifndef BAUCUA_NO_SCRIPTS
 #include "app/script/dump.h"
@@ -171,16 +172,21 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
 
 bool Game::wantsText() const {
   const BetPanelCtrl* p = betPanelOf(world_);
-  return (p && p->editing()) || editingFairView(world_) || editingWatchView(world_);
+  return (p && p->editing()) || editingFairView(world_) || editingWatchView(world_) || roomScreenOf(world_, true);
 }
 
 std::optional<WorldRect> Game::cameraArea() const {
+  if (const RoomScreen* r = roomScreenOf(world_); r && r->wantsCamera()) return r->cameraArea();
   const WatchView* v = watchViewOf(world_);
   if (!v || !v->wantsCamera()) return std::nullopt;
   return v->cameraArea();
 }
 
 void Game::takeScans(const std::vector<ScanEvent>& events) {
+  if (RoomScreen* r = roomScreenOf(world_); r && r->wantsCamera()) {
+    for (const ScanEvent& e : events) world_.guarded("scanning", [&] { r->take(e); });
+    return;
+  }
   WatchView* v = watchViewOf(world_);
   if (!v) return;
   for (const ScanEvent& e : events) world_.guarded("scanning", [&] { v->take(e); });
@@ -192,6 +198,9 @@ std::optional<TextField> Game::textField() const {
   if (const FairView* v = editingFairView(world_)) {
     shown = world_.get(v->field);
     text = v->draft;
+  } else if (const RoomScreen* r = roomScreenOf(world_, true)) {
+    shown = world_.get(r->editedField());
+    text = r->draft;
   } else if (const BetPanelCtrl* p = betPanelOf(world_); p && p->editing()) {
     shown = world_.get(p->view.seats[size_t(p->editSeat())].tile);
     text = p->draft();
@@ -245,6 +254,18 @@ void Game::queueKeys(const FrameInput& input) {
       if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) field->commit();
       if (key == engine::Key::Escape || key == engine::Key::Back) field->cancel();
     }
+    return;
+  }
+  if (RoomScreen* field = roomScreenOf(world_, true)) {
+    world_.guarded("typing", [&] {
+      if (input.draft) field->replace(*input.draft);
+      field->type(input.text);
+      for (engine::Key key : input.keys) {
+        if (key == engine::Key::Backspace) field->backspace();
+        if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) field->commit();
+        if (key == engine::Key::Escape || key == engine::Key::Back) field->cancel();
+      }
+    });
     return;
   }
   if (WatchView* field = editingWatchView(world_)) {

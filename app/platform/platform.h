@@ -20,11 +20,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/game/room_wire.h"
 #include "app/texts/texts.h"
 
 namespace baucua::app {
@@ -131,6 +133,11 @@ struct ShellPlatform {
   // Told, on the first frame and whenever it changes, whether no round is
   // in play (Game::calm): the page offers a new version only then.
   std::function<void(bool calm)> calmChanged;
+  // Makes a new set of wires to other phones for a room (app/game/room_wire.h):
+  // called once as a room opens (host) or a guest starts to join. None, or
+  // a nullptr from it: this platform has no wires (the desktop), and the
+  // room's buttons say that rooms are played in the browser version.
+  std::function<std::unique_ptr<RoomWire>()> roomWire;
 };
 
 }  // namespace baucua::app
