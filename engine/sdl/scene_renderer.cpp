@@ -428,7 +428,10 @@ bool SceneRenderer::draw(const World& world, double now) {
   double dirtyArea = 0;
   for (const Box& b : dirty_) dirtyArea += double(b.x1 - b.x0) * (b.y1 - b.y0);
   if (dirtyArea > kMaxDirtyShare * view_.pixelWidth * view_.pixelHeight) wholeDirty_ = true;
-  SDL_Texture* kept = frameTexture();
+  // The first frame goes straight to the output: making the texture the
+  // frames are kept in costs tens of milliseconds on the way to the first
+  // picture on screen. The next frame that draws makes it, and draws whole.
+  SDL_Texture* kept = drawn_ > 0 ? frameTexture() : nullptr;
   if (kept && SDL_SetRenderTarget(renderer_, kept) != 0) kept = nullptr;
   if (wholeDirty_ || !kept) {
     drawObjects(world, nullptr, now);
@@ -440,8 +443,8 @@ bool SceneRenderer::draw(const World& world, double now) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, kept, nullptr, nullptr);
   }
-  // Without a kept frame every frame is drawn whole.
-  wholeDirty_ = !kept;
+  // Without a kept frame every frame after the first is drawn whole.
+  wholeDirty_ = !kept && drawn_ > 0;
   dirty_.clear();
   if (view_.pixelWidth > 0) quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
   ++drawn_;
