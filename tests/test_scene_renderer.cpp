@@ -314,6 +314,26 @@ TEST(SceneRenderer, EveryScenesRestDrawsAtTheDecorationsRate) {
   }
 }
 
+// The first frame goes straight to the output, with no frame kept: a
+// second with nothing changed still draws nothing (the output, painted
+// over here, stays as it is), and the changes after it are drawn right,
+// the first of them whole into the kept frame, the next over it.
+TEST_F(CachedFrames, AfterTheFirstFrameNothingChangedDrawsNothingAndChangesDrawRight) {
+  frame();
+  const uint32_t magenta = SDL_MapRGB(cachedOut.surface->format, 255, 0, 255);
+  SDL_FillRect(cachedOut.surface, nullptr, magenta);
+  now += 1.0 / 60;
+  EXPECT_FALSE(cached.draw(w, now)) << "the second frame drew with nothing changed";
+  const std::vector<uint32_t> after = pixelsOf(cachedOut.renderer, kSide);
+  EXPECT_EQ(std::count(after.begin(), after.end(), after[0]), std::ptrdiff_t(after.size()))
+      << "the second frame, with nothing changed, drew on the output";
+  for (int f = 0; f < 3; ++f) {
+    w.at(walker).position.x += 0.2f;
+    EXPECT_TRUE(frame()) << "the walker moved, yet nothing was drawn";
+  }
+  EXPECT_LT(cached.spritesDrawn(), whole.spritesDrawn()) << "the frames after the second did not draw over the kept frame";
+}
+
 // The first frame is on the way to the first picture on screen: it makes
 // what it shows (here in the prefetch) and nothing more; the hidden panel's pictures follow one
 // a frame in the frames after it, so that opening the panel finds them.

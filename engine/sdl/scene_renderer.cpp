@@ -433,7 +433,10 @@ bool SceneRenderer::draw(const World& world, double now) {
   double dirtyArea = 0;
   for (const Box& b : dirty_) dirtyArea += double(b.x1 - b.x0) * (b.y1 - b.y0);
   if (dirtyArea > kMaxDirtyShare * view_.pixelWidth * view_.pixelHeight) wholeDirty_ = true;
-  SDL_Texture* kept = outputKept_ ? nullptr : frameTexture();
+  // The first frame goes straight to the output: making the texture the
+  // frames are kept in costs tens of milliseconds on the way to the first
+  // picture on screen. The next frame that draws makes it, and draws whole.
+  SDL_Texture* kept = outputKept_ || drawn_ == 0 ? nullptr : frameTexture();
   if (kept && SDL_SetRenderTarget(renderer_, kept) != 0) kept = nullptr;
   if (wholeDirty_ || (!kept && !outputKept_)) {
     drawObjects(world, nullptr, now);
@@ -445,8 +448,9 @@ bool SceneRenderer::draw(const World& world, double now) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_RenderCopy(renderer_, kept, nullptr, nullptr);
   }
-  // Without a kept frame (in a texture or on the output) every frame is drawn whole.
-  wholeDirty_ = !kept && !outputKept_;
+  // Without a kept frame (in a texture or on the output) every frame after
+  // the first is drawn whole.
+  wholeDirty_ = !kept && !outputKept_ && drawn_ > 0;
   dirty_.clear();
   if (view_.pixelWidth > 0) quadArea_ /= double(view_.pixelWidth) * view_.pixelHeight;
   ++drawn_;

@@ -105,8 +105,10 @@ class SceneRenderer {
   // the last draw (no object shown, hidden, moved, resized, turned, given
   // another picture or label, no new order, view or picture), or when only
   // objects of the steady rate did and their next frame is not due: the
-  // output still holds that frame, and it need not be presented again. The frame
-  // is kept in a texture of the output's size; a frame where a few objects
+  // output still holds that frame, and it need not be presented again. The
+  // frame is kept in a texture of the output's size, made by the first draw
+  // after the first (which goes straight to the output, on the way to the
+  // first picture on screen) and drawn whole then; a frame where a few objects
   // changed draws again only the rectangles they covered before and cover
   // now (every object over them, in order, clipped to them), then copies
   // that texture to the output: the same pixels as drawing all. With the

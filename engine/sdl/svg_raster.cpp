@@ -19,7 +19,13 @@ namespace {
 // A strip is worth its own parse from about this many pixels on; the parse
 // of a large document costs about what filling 30 000 pixels does.
 constexpr long kStripPixels = 250'000;
-constexpr int kMaxStrips = 8;
+// Each strip also steps every edge of the whole document down every row:
+// a background of the game's, cut into 8 strips, took about twice the
+// processor time of one drawn whole, and into 4 about 1.25 times. At 4 a
+// strip of 1080x1920 takes about as long as the window takes to open, so
+// the first frame's background is no later, and a busy machine has less
+// to do before it.
+constexpr int kMaxStrips = 4;
 constexpr int kMinStripColumns = 64;
 
 // The value of attribute `name` in the tag text, or empty.
