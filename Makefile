@@ -29,6 +29,7 @@ test: deps-test build build-asan web
 	@tools/web/run-node.sh --isolated tests/web/scan_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/phone_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/watch_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/room_wire_test.js build-web/site
 
 bench: deps-bench build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
@@ -54,13 +55,14 @@ serve-web: web
 	@tools/web/serve.py build-web/site $(if $(PORT),--port $(PORT))
 
 bench-web: web
-	@tools/web/run-node.sh bench/web/bench_web.js
+	@tools/web/run-node.sh --isolated bench/web/bench_web.js
 
 test-web: web
 	@tools/web/run-node.sh tests/web/site_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/scan_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/phone_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/watch_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/room_wire_test.js build-web/site
 
 clean:
 	rm -rf build build-asan build-web
