@@ -38,6 +38,7 @@ const CONNECT_MS = 10000;       // from an accepted answer to an open channel, o
 const GUEST_WAIT_MS = 180000;   // from a shown answer to an open channel: the host must scan it first
 const GATHER_MS = 5000;         // ICE gathering stops waiting here and uses what it has
 const MAX_CANDIDATES = 6;       // the code carries at most these (IPv4 first)
+const MAX_UNANSWERED = 8;       // join codes kept waiting for an answer; a newer one ends the oldest
 const CHANNEL = 'baucua';
 
 // The words for the player, in the page's language (the game sets it).
@@ -329,6 +330,7 @@ function watch(w, link, l, channel) {
   };
   channel.onmessage = (e) => { if (live(w, link, l)) w.report('Line', link, String(e.data)); };
   channel.onclose = () => finish(w, link, l, 'unreachable', 'the channel closed');
+  if (channel.readyState === 'open') channel.onopen();  // a guest's channel may come open
 }
 
 function connection(w, link, l) {
@@ -358,10 +360,14 @@ const failure = (w, link, l) => (e) => {
   else w.report('Failed', link, words(what));
 };
 
-// Host: a new link and its join code (JoinText with the link).
+// Host: a new link and its join code (JoinText with the link). The
+// oldest join code past MAX_UNANSWERED still unanswered ends, untold: its
+// answer is then refused as one for another code.
 export function offer(wire) {
   const w = wireOf(wire);
   if (!w) return;
+  const waiting = [...w.links].filter(([, l]) => !l.answered);
+  if (waiting.length >= MAX_UNANSWERED) close(wire, waiting[0][0]);
   const link = w.next++;
   const l = { pc: null, channel: null, timer: 0, opened: false, ended: false, ufrag: null, answered: false };
   w.links.set(link, l);

@@ -170,6 +170,27 @@ async function main() {
     const ms = Date.now() - t0;
     check(failed.link === offer.link && /cannot reach each other/.test(failed.text) && ms >= 9000,
           `phones that cannot reach each other fail after about 10 s, in words (${ms} ms: ${failed.text})`);
+    // Join codes left unanswered: the ninth ends the first, whose answer is then refused; the second still opens.
+    const shown = (await host.events('JoinText')).length;
+    for (let i = 0; i < 9; ++i) {
+      await host.call('offer');
+      await host.next('JoinText', shown + i);
+    }
+    const waiting = (await host.events('JoinText')).slice(shown).map((e) => e.text);
+    const failedBefore = (await host.events('Failed')).length;
+    const late = await host.page.evaluate((t) => {
+      const parts = room.decode(t, 'join');
+      return room.encode({ ...parts, role: 'active', ufrag: 'abcd', candidates: [{ type: 'host', address: '10.99.0.1', port: 9 }] }, parts.ufrag);
+    }, waiting[0]);
+    await host.call('accept', late);
+    const refusedLate = await host.next('Failed', failedBefore);
+    check(/another join code/.test(refusedLate.text), `the oldest of nine unanswered join codes is ended: its answer is refused (${refusedLate.text})`);
+    const d = await phone(server);
+    phones.push(d);
+    await d.call('answer', waiting[1]);
+    await host.call('accept', (await d.next('AnswerText')).text);
+    check((await d.next('Opened')).link === 0, 'the second of them still opens');
+
     for (const p of [host, b]) check(p.errors.length === 0, `no error on the page${p.errors.length ? ': ' + p.errors.join(' | ') : ''}`);
   } catch (e) {
     check(false, `the run went through (${e.message.split('\n')[0]})`);
