@@ -7,12 +7,18 @@ namespace baucua::room {
 Guest::Guest(std::string name, engine::RandomSource& random)
     : name_(std::move(name)), random_(random), chain_(std::make_unique<GuestChain>(random)) {}
 
+Guest::Guest(std::string name, engine::RandomSource& random, const fair::Digest& keptTop, std::string keptTable)
+    : name_(std::move(name)),
+      random_(random),
+      chain_(std::make_unique<GuestChain>(keptTop)),
+      table_(std::move(keptTable)) {}
+
 Join Guest::join() {
   if (dropped_) {
     chain_ = std::make_unique<GuestChain>(random_);
     dropped_ = false;
   }
-  return {name_, chain_->commitment()};
+  return {name_, chain_->commitment(), colour_};
 }
 
 std::vector<Message> Guest::onSeated(const Seated& m) {
@@ -24,7 +30,7 @@ std::vector<Message> Guest::onSeated(const Seated& m) {
   // The table started a new chain: a new chain of this phone's goes with it.
   table_ = m.table;
   chain_ = std::make_unique<GuestChain>(random_);
-  return {Join{name_, chain_->commitment()}};
+  return {Join{name_, chain_->commitment(), colour_}};
 }
 
 std::vector<Message> Guest::onLock(const Lock& m, double now) {

@@ -21,6 +21,10 @@ class Guest {
   // random gives the top seed of each chain this phone makes (the app's one
   // source: the operating system's); it must outlive the guest.
   Guest(std::string name, engine::RandomSource& random);
+  // A phone that reloaded: the chain of the top seed it kept, for the table
+  // chain it kept ("" when it was never seated); a later chain comes from
+  // `random`.
+  Guest(std::string name, engine::RandomSource& random, const fair::Digest& keptTop, std::string keptTable);
 
   // The join: a new chain after a drop, the chain in force otherwise (a
   // phone that slept and joins again).
@@ -28,6 +32,9 @@ class Guest {
   Leave leave() { return {}; }
   StakeMsg stake(int animal, bets::Chips amount) const { return {{animal, amount}}; }
   Undo undo() const { return {}; }
+  // The colour its joins ask for (an index of bets::kSeatColours, -1 none).
+  void setColour(int colour) { colour_ = colour; }
+  int colour() const { return colour_; }
   // The next lock gets no reveal from this phone.
   void withholdNextReveal() { withhold_ = true; }
 
@@ -36,6 +43,9 @@ class Guest {
 
   const std::string& name() const { return name_; }
   const std::string& commitment() const { return chain_->commitment(); }
+  // The chain's top seed and the table chain it is for, for the phone to keep.
+  const fair::Digest& top() const { return chain_->top(); }
+  const std::string& table() const { return table_; }
   bool seated() const { return seat_.has_value(); }
   std::optional<int> seat() const { return seat_; }
   bets::Chips chips() const { return chips_; }
@@ -55,6 +65,7 @@ class Guest {
   std::string table_;  // the table chain this phone's chain belongs to
   std::optional<int> seat_;
   bets::Chips chips_ = 0;
+  int colour_ = -1;
   bool withhold_ = false;
   bool dropped_ = false;
   std::optional<Lock> lock_;

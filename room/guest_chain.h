@@ -22,6 +22,9 @@ class GuestChain {
 
   // G, 64 lowercase hex digits.
   const std::string& commitment() const { return commitment_; }
+  // g[1000], the top seed: kept by the phone (and by it only) so that the
+  // chain survives a reload.
+  const fair::Digest& top() const { return chain_.seeds_.back(); }
   // g[k] for 1 <= k <= fair::Chain::kLength, nullopt otherwise.
   std::optional<fair::Digest> reveal(int round) const;
 

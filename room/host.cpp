@@ -75,6 +75,7 @@ std::vector<Outgoing> Host::join(ConnId from, const Join& m) {
   const bool sameChain = g->present && g->commitment == m.commitment;
   g->conn = from;
   g->commitment = m.commitment;
+  g->colour = m.colour;
   g->present = true;
   if (!sameChain) events_.push_back({RoomEvent::Kind::Join, g->name, g->commitment, ""});
   return {{from, seated(*g)}};

@@ -35,6 +35,7 @@ struct RoomGuest {
   std::string name;        // also its seat's name on the board
   std::string commitment;  // "" while it owes a chain for the table in force
   bool present = true;     // false after a leave or a drop; the seat stays
+  int colour = -1;         // as its phone shows it: an index of bets::kSeatColours, -1 for none
 };
 
 // The room's part of one round, at the draw.

@@ -31,7 +31,18 @@ json contributionsJson(const std::vector<Contribution>& cs) {
   return out;
 }
 
-json toJson(const Join& m) { return {{"t", "join"}, {"name", m.name}, {"commitment", m.commitment}}; }
+long long number(const json& v, const char* key, long long lo, long long hi);
+
+json toJson(const Join& m) {
+  json j = {{"t", "join"}, {"name", m.name}, {"commitment", m.commitment}};
+  if (m.colour >= 0) j["colour"] = m.colour;
+  return j;
+}
+
+int colourOf(const json& j) {
+  const auto it = j.find("colour");
+  return it == j.end() ? -1 : int(number(*it, "colour", 0, bets::kMaxPlayers - 1));
+}
 json toJson(const StakeMsg& m) {
   return {{"t", "stake"}, {"animal", std::string(bets::animalName(m.stake.animal))}, {"amount", m.stake.amount}};
 }
@@ -159,7 +170,7 @@ Open openFrom(const json& j) {
 
 Message fromJson(const json& j) {
   const std::string t = text(j, "t", 16);
-  if (t == "join") return Join{playerName(j), commitmentText(field(j, "commitment"), "commitment")};
+  if (t == "join") return Join{playerName(j), commitmentText(field(j, "commitment"), "commitment"), colourOf(j)};
   if (t == "stake") return StakeMsg{{animal(field(j, "animal")), bets::Chips(integer(j, "amount", 1, bets::kMaxChips))}};
   if (t == "undo") return Undo{};
   if (t == "leave") return Leave{};

@@ -20,10 +20,12 @@ inline constexpr size_t kMaxMessageBytes = 64 * 1024;
 inline constexpr size_t kMaxStakesPerPlayer = 256;
 
 // guest -> host: a seat under this name (bets::isValidName), feeding the
-// rounds from the chain of this commitment.
+// rounds from the chain of this commitment; the colour its phone shows
+// (an index of bets::kSeatColours), -1 for none.
 struct Join {
   std::string name;
   std::string commitment;
+  int colour = -1;
   friend bool operator==(const Join&, const Join&) = default;
 };
 // guest -> host: a stake, or the guest's latest stake back.

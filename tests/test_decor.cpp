@@ -407,7 +407,8 @@ TEST(Decorations, WanderersStayInViewAndFaceTheirWayOrnamentsTurn) {
   const std::set<std::string> stems(app::pictureStems().begin(), app::pictureStems().end());
   for (const app::SceneEntry& entry : app::sceneList()) {
     const char* scene = entry.name;
-    if (std::string(scene) == app::kWatchScene) continue;  // a plain panel: nothing wanders or turns there
+    if (std::string(scene) == app::kWatchScene || std::string(scene) == app::kGuestScene)
+      continue;  // plain panels: nothing wanders or turns there
     for (const unsigned seed : {1u, 2u, 3u}) {
       SCOPED_TRACE(std::string(scene) + ", random stream " + std::to_string(seed));
       ScriptedRandom random({}, seed);

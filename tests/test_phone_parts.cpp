@@ -168,7 +168,7 @@ TEST(PhoneParts, AShakeClosesTheOpenBowlAndARoundIsInPlayFromTheFirstStake) {
 // plain panel with none.
 TEST(PhoneParts, ReducedMotionStillsEveryScenesDecorations) {
   for (const app::SceneEntry& entry : app::sceneList()) {
-    if (std::string_view(entry.name) == app::kWatchScene) continue;
+    if (std::string_view(entry.name) == app::kWatchScene || std::string_view(entry.name) == app::kGuestScene) continue;
     for (const bool still : {false, true}) {
       SCOPED_TRACE(std::string(entry.name) + (still ? ", reduced motion" : ", moving"));
       Played p(entry.name, still);

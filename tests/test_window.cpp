@@ -291,7 +291,7 @@ TEST(Window, EveryControlOfTheOpenBoardIsFoundAtItsOwnCentre) {
       SCOPED_TRACE(o.name);
       EXPECT_EQ(engine::sdl::controlAt(g.world, v.toWorld(v.toPixels(o.position))), id);
     });
-    EXPECT_EQ(controls, 3 + 1 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; check; seats; +/-; chips; actions; cells";
+    EXPECT_EQ(controls, 3 + 2 + 6 + 2 + 4 + 3 + 6) << "play, sound, back; check, room; seats; +/-; chips; actions; cells";
     EXPECT_TRUE(g.shown("checkBtn"));
   }
 }

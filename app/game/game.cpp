@@ -9,6 +9,7 @@
 #include "app/script/excerpt.h"
 #include "app/script/dump.h"
 #include "app/scenes/fair_view.h"
+#include "app/scenes/room_screen.h"
 #include "app/scenes/scenes.h"
 #include "app/script/script_commands.h"
 #include "bet_panel/bet_panel_ctrl.h"
@@ -148,16 +149,21 @@ bool Game::queueScript(double frameEnd, Frame& frame) {
 
 bool Game::wantsText() const {
   const BetPanelCtrl* p = betPanelOf(world_);
-  return (p && p->editing()) || editingFairView(world_) || editingWatchView(world_);
+  return (p && p->editing()) || editingFairView(world_) || editingWatchView(world_) || roomScreenOf(world_, true);
 }
 
 std::optional<WorldRect> Game::cameraArea() const {
+  if (const RoomScreen* r = roomScreenOf(world_); r && r->wantsCamera()) return r->cameraArea();
   const WatchView* v = watchViewOf(world_);
   if (!v || !v->wantsCamera()) return std::nullopt;
   return v->cameraArea();
 }
 
 void Game::takeScans(const std::vector<ScanEvent>& events) {
+  if (RoomScreen* r = roomScreenOf(world_); r && r->wantsCamera()) {
+    for (const ScanEvent& e : events) world_.guarded("scanning", [&] { r->take(e); });
+    return;
+  }
   WatchView* v = watchViewOf(world_);
   if (!v) return;
   for (const ScanEvent& e : events) world_.guarded("scanning", [&] { v->take(e); });
@@ -169,6 +175,9 @@ std::optional<TextField> Game::textField() const {
   if (const FairView* v = editingFairView(world_)) {
     shown = world_.get(v->field);
     text = v->draft;
+  } else if (const RoomScreen* r = roomScreenOf(world_, true)) {
+    shown = world_.get(r->editedField());
+    text = r->draft;
   } else if (const BetPanelCtrl* p = betPanelOf(world_); p && p->editing()) {
     shown = world_.get(p->view.seats[size_t(p->editSeat())].tile);
     text = p->draft();
@@ -222,6 +231,18 @@ void Game::queueKeys(const FrameInput& input) {
       if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) field->commit();
       if (key == engine::Key::Escape || key == engine::Key::Back) field->cancel();
     }
+    return;
+  }
+  if (RoomScreen* field = roomScreenOf(world_, true)) {
+    world_.guarded("typing", [&] {
+      if (input.draft) field->replace(*input.draft);
+      field->type(input.text);
+      for (engine::Key key : input.keys) {
+        if (key == engine::Key::Backspace) field->backspace();
+        if (key == engine::Key::Enter || key == engine::Key::KeypadEnter) field->commit();
+        if (key == engine::Key::Escape || key == engine::Key::Back) field->cancel();
+      }
+    });
     return;
   }
   if (WatchView* field = editingWatchView(world_)) {

@@ -61,4 +61,16 @@ void keepWatchIn(SceneOptions& options, const std::string& dir, WatchWarning war
   options.saveWatch = [dir](const fair::Watch& w) { return saveWatch(dir, w); };
 }
 
+void keepRoomGuestIn(SceneOptions& options, const std::string& dir, WatchWarning warn) {
+  options.loadRoomGuest = [dir] {
+    std::string text, why;
+    if (!engine::readRegularFile(dir + "/" + kRoomGuestFile, kMaxRoomGuestBytes, text, why)) return std::string();
+    return text;
+  };
+  options.saveRoomGuest = [dir, warn](const std::string& text) {
+    const std::string why = bets::replaceFile(dir, kRoomGuestFile, text + "\n", engine::posixFileOps());
+    if (!why.empty() && warn) warn(why);
+  };
+}
+
 }  // namespace baucua::app

@@ -35,4 +35,12 @@ std::string saveWatch(const std::string& dir, const fair::Watch& w, engine::File
 // Sets the scenes' loadWatch and saveWatch to DIR/watch.json.
 void keepWatchIn(SceneOptions& options, const std::string& dir, WatchWarning warn);
 
+// What a guest phone keeps to rejoin its room (the guest's screen reads
+// what it wrote and starts afresh on anything else).
+inline constexpr const char* kRoomGuestFile = "room_guest.json";
+inline constexpr size_t kMaxRoomGuestBytes = 4096;
+// Sets the scenes' loadRoomGuest and saveRoomGuest to DIR/room_guest.json;
+// a save that fails tells `warn` what failed.
+void keepRoomGuestIn(SceneOptions& options, const std::string& dir, WatchWarning warn);
+
 }  // namespace baucua::app

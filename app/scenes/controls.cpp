@@ -52,4 +52,7 @@ std::string namesInScene(const engine::World& world) {
   return names;
 }
 
+std::string guestChipControl(long long amount) { return "guestChip" + std::to_string(amount); }
+std::string guestCellControl(int animal) { return std::string("guestBet") + kAnimals[size_t(animal)].key; }
+
 }  // namespace baucua::app::control

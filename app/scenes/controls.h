@@ -21,6 +21,17 @@ inline constexpr const char* kCheck = "check";  // tables: opens and closes the 
 inline constexpr const char* kSaveJournal = "saveJournal";  // the check view: saves the journal as a file to share
 inline constexpr const char* kWatch = "watch";  // menu: to "WatchScene"
 inline constexpr const char* kPasteField = "pasteField";  // the watch view: starts editing the pasted text
+// Rooms: the table's room button and its panel; the guest's screen.
+inline constexpr const char* kRoom = "room";              // "20192020": opens and closes the room panel
+inline constexpr const char* kRoomPaste = "roomPaste";    // the room panel and the guest: edits the pasted code
+inline constexpr const char* kJoinRoom = "joinRoom";      // the watch view: to the guest's screen
+inline constexpr const char* kGuestName = "guestName";    // the guest: edits its name
+inline constexpr const char* kGuestColour = "guestColour";  // the guest: the next colour
+inline constexpr const char* kGuestUndo = "guestUndo";    // the guest: its latest stake back
+// The guest's chips are "guestChip10".."guestChip100" and its cells
+// "guestBetBau".."guestBetNai" (guestChipControl, guestCellControl).
+std::string guestChipControl(long long amount);
+std::string guestCellControl(int animal);
 
 // The bet panel of "20192020". Seats are "seat1".."seat6", chips
 // "chip10".."chip100" and cells "betBau".."betNai" (see seatControl, chipControl

@@ -1,5 +1,7 @@
 #include "app/scenes/scene_registry.h"
 
+#include "app/scenes/room_guest_view.h"
+
 namespace baucua::app {
 
 // The builders, one file each.
@@ -10,6 +12,7 @@ const Landscape& menuLandscape();
 const Landscape& landscape2019();
 const Landscape& gamePlayLandscape();
 void buildWatch(engine::World& w, const SceneContext& context);     // watch_scene.cpp
+void buildGuest(engine::World& w, const SceneContext& context);     // room_guest_scene.cpp
 
 namespace {
 
@@ -27,6 +30,7 @@ const SceneEntry kScenes[] = {
      {control::kFight, "fightBtn", "menu_fight", texts::Text::MenuFight, kFightKeys}, gamePlayLandscape},
     {kWatchScene, buildWatch, false, {control::kWatch, "watchBtn", "menu_watch", texts::Text::MenuWatch, kWatchKeys},
      nullptr},
+    {kGuestScene, buildGuest, false, {}, nullptr},
 };
 
 }  // namespace

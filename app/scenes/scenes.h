@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/game/room_wire.h"
 #include "app/texts/texts.h"
 #include "app/scenes/round_events.h"
 #include "bet_board/kept_table.h"
@@ -27,6 +28,7 @@ inline constexpr const char* kMenuScene = "MenuScene";
 inline constexpr const char* kScene2019 = "20192020";
 inline constexpr const char* kSceneGamePlay = "GamePlay";
 inline constexpr const char* kWatchScene = "WatchScene";
+inline constexpr const char* kGuestScene = "GuestScene";  // a guest phone in a room
 
 // What differs between the platforms' scenes.
 struct SceneOptions {
@@ -46,6 +48,16 @@ struct SceneOptions {
   // The platform has a scanner (app/platform/platform.h) the watch view asks
   // for; without one the view shows at once that codes are pasted.
   bool camera = false;
+  // Makes the wires to other phones for a room (app/game/room_wire.h). None,
+  // or a nullptr from it: the platform has none, and the room's screens
+  // say that rooms are played in the browser version.
+  std::function<std::unique_ptr<RoomWire>()> roomWire;
+  // What a guest phone keeps so that a reload rejoins its room (its name,
+  // colour, chain and table, as the guest's screen writes it): loaded as
+  // the screen opens ("" when none), saved after each change. None: kept
+  // nowhere.
+  std::function<std::string()> loadRoomGuest;
+  std::function<void(const std::string&)> saveRoomGuest;
   // The language of every text the players read at the start; never null.
   const texts::Language* language = &texts::kVietnamese;
   // The wanderers and ornaments stand still (the player asked the system

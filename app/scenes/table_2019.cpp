@@ -5,6 +5,7 @@
 #include "app/scenes/decorations.h"
 #include "app/scenes/fair_view.h"
 #include "app/scenes/result_panel.h"
+#include "app/scenes/room_host_view.h"
 #include "app/scenes/scene_kit.h"
 #include "app/scenes/scene_registry.h"
 #include "app/scenes/table_kit.h"
@@ -85,6 +86,7 @@ void buildGame2019(World& w, const SceneContext& context) {
   addBetPanel(w, c, context.table, context.rounds, context.language());
   control::bindKeys(w, control::boardKeys());
   addFairView(w, c, kUi, context.saver(), context.language());
+  addRoomHost(w, context);
   decorate2019(w, c, w.findByName("backBtn"));
 }
 
@@ -101,6 +103,7 @@ const Landscape& landscape2019() {
     for (const char* n : {"openBtn", "obstacleOpenBtn", "blossom", "coin"}) wide.shifts.push_back({n, play});
     for (const char* n : {"betCanvas", "rsCanvas", "obstacleBetCanvas"}) wide.shifts.push_back({n, panel});
     wide.shifts.push_back({"obstacleBackBtn", {-4.45f, -3.9f, 0}});
+    addRoomHostLandscape(wide);
     freeze(wide, {"walkerGa", "walkerCrab"});
     return wide;
   }();

@@ -5,6 +5,7 @@
 // and the statistics; the back button returns to the menu.
 #include "app/platform/scan_events.h"
 #include "app/scenes/controls.h"
+#include "app/scenes/room_guest_view.h"
 #include "app/scenes/scene_kit.h"
 #include "app/scenes/scene_registry.h"
 #include "app/scenes/table_kit.h"
@@ -65,6 +66,9 @@ void buildWatch(World& w, const SceneContext& context) {
 
   ObjectId back = button(w, "backBtn", "btn_back", {-4.3f, kTitleY, 0}, 1.5f);
   w.bind(back, control::kBack, [&w] { w.loadScene(kMenuScene); });
+  const ObjectId join = addImage(w, "joinRoomBtn", "btn_pill", {3.55f, kTitleY, 0}, 3.1f, 1.3f, kUi);
+  w.at(join).label = {std::string(texts::text(Text::GuestTitle, l)), 0.38f, kCream, true};
+  w.bind(join, control::kJoinRoom, [&w] { w.loadScene(kGuestScene); });
   const ObjectId title = line(w, "watchTitle", kTitleY, kGold, 0.5f);
   w.at(title).label = {std::string(texts::text(Text::WatchTitle, l)), 0.5f, kGold, true};
   v.camera = addBox(w, "camera", {0, kCameraY, 0}, kCameraW, kCameraH, kPanelContent);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/scenes/bet_panel_layout.h"
+#include "app/scenes/room_table.h"
 #include "app/scenes/scenes.h"
 #include "app/script/excerpt.h"
 #include "bet_board/animals.h"
@@ -12,21 +13,20 @@
 #include "dice_table/turn_ctrl.h"
 #include "engine/random.h"
 #include "room/guest.h"
-#include "room/host.h"
-#include "room/room_journal.h"
 
 namespace baucua::app::room_guests {
 namespace {
 
-// The room of one table: the host and its simulated phones, on an object of
-// the scene, so it ends with the table.
+// The room of one table: the host's room and its simulated phones, on an
+// object of the scene, so it ends with the table. Every message goes
+// through its text form, as over a wire.
 class SimRoom final : public engine::Behaviour {
  public:
-  SimRoom(Game2019Ctrl& table, BetPanelCtrl& panel)
-      : table_(table), panel_(panel), host_(panel.boardForRoom(), table.fairTable().commitment()) {}
+  SimRoom(Game2019Ctrl& table, BetPanelCtrl& panel, engine::World& w)
+      : room_(w, table, panel, [this](const room::Outgoing& o) { toPhone(o); }) {}
   const char* className() const override { return "SimRoom"; }
 
-  void start() override;
+  void start() override { room_.hookUp(); }
   void act(const ScriptEvent& e);
   nlohmann::ordered_json dump() const;
 
@@ -37,84 +37,27 @@ class SimRoom final : public engine::Behaviour {
     room::ConnId conn = 0;
   };
   void toHost(Phone& p, const room::Message& m);
-  void deliver(const std::vector<room::Outgoing>& out);
-  void bowl(bool open);
-  std::optional<std::string> seed();
-  void journal();
+  void toPhone(const room::Outgoing& o);
 
-  Game2019Ctrl& table_;
-  BetPanelCtrl& panel_;
-  room::Host host_;
+  RoomTable room_;
   std::map<std::string, Phone> phones_;
   room::ConnId nextConn_ = 1;
-  std::optional<room::RoomRound> round_;
-  std::string seeded_;  // the room seed this room set last, "" after it was cleared
 };
-
-void SimRoom::start() {
-  TurnCtrl::RoomHook& h = table_.room;
-  h.waits = [this] {
-    if (!host_.locked()) return false;
-    round_ = host_.takeRound(world().time());
-    journal();
-    return host_.locked();
-  };
-  h.seed = [this]() -> std::optional<std::string> {
-    if (round_ && round_->round == table_.fairTable().round() + 1) return seeded_ = round_->playerSeed;
-    // A round without contributors does not reuse the last room seed.
-    if (!seeded_.empty() && table_.fairTable().playerSeed() == seeded_) return std::exchange(seeded_, "");
-    return std::nullopt;
-  };
-  h.members = [this](int round) -> nlohmann::json {
-    if (!round_ || round_->round != round) return nullptr;
-    return room::roundMembers(*round_);
-  };
-  auto before = table_.onBowl;
-  table_.onBowl = [this, before](bool open, const std::array<int, 3>& animals) {
-    if (before) before(open, animals);
-    bowl(open);
-  };
-}
-
-void SimRoom::journal() {
-  for (const room::RoomEvent& e : host_.takeEvents()) {
-    if (e.kind == room::RoomEvent::Kind::Join && table_.room.joined) table_.room.joined(e.name, e.commitment);
-    if (e.kind == room::RoomEvent::Kind::Leave && table_.room.left) table_.room.left(e.commitment, e.reason);
-  }
-}
-
-void SimRoom::bowl(bool open) {
-  const fair::Table& t = table_.fairTable();
-  if (!open) {
-    // A new table chain: every guest joins it with a new chain of its own.
-    if (t.commitment() != host_.table()) deliver(host_.newTable(t.commitment()));
-    journal();
-    // The draw after the last round of a chain is round 1 of the next one,
-    // which no guest chain is for yet: a round without a room.
-    if (t.round() < fair::Chain::kLength) deliver(host_.lock(t.round() + 1, world().time()));
-    return;
-  }
-  const fair::Reveal* r = table_.fairTable().lastRevealed();
-  if (r && !r->abandoned) deliver(host_.open(r->round, r->seed, r->faces));
-}
 
 void SimRoom::toHost(Phone& p, const room::Message& m) {
   std::string problem;
   const auto carried = room::decode(room::encode(m), &problem);
   if (!carried) return world().log("room: " + problem);
-  deliver(host_.receive(p.conn, *carried, world().time()));
-  panel_.boardChanged();
-  journal();
+  room_.receive(p.conn, *carried);
 }
 
-void SimRoom::deliver(const std::vector<room::Outgoing>& out) {
-  for (const room::Outgoing& o : out)
-    for (auto& [name, p] : phones_) {
-      if (p.conn != o.to) continue;
-      const auto carried = room::decode(room::encode(o.message), nullptr);
-      if (!carried) continue;
-      for (const room::Message& reply : p.guest->receive(*carried, world().time())) toHost(p, reply);
-    }
+void SimRoom::toPhone(const room::Outgoing& o) {
+  for (auto& [name, p] : phones_) {
+    if (p.conn != o.to) continue;
+    const auto carried = room::decode(room::encode(o.message), nullptr);
+    if (!carried) continue;
+    for (const room::Message& reply : p.guest->receive(*carried, world().time())) toHost(p, reply);
+  }
 }
 
 void SimRoom::act(const ScriptEvent& e) {
@@ -188,7 +131,7 @@ std::string apply(engine::World& w, const ScriptEvent& e) {
     if (!panel || !table || !table->hasFairTable())
       return "a guest joins a table with a board (scene \"" + std::string(kScene2019) + "\"), not scene \"" +
              w.sceneName() + "\"";
-    room = &w.add<SimRoom>(w.create("SimRoom"), *table, *panel);
+    room = &w.add<SimRoom>(w.create("SimRoom"), *table, *panel, w);
   }
   w.guarded("guest", [&] { room->act(e); });
   return "";

@@ -133,6 +133,7 @@ bool Shell::checkOptions() {
   setup.scenes.exitButton = platform_.canQuit;
   setup.scenes.stillDecorations = platform_.stillDecorations;
   setup.scenes.camera = bool(platform_.scanner);
+  setup.scenes.roomWire = platform_.roomWire;
   if (platform_.saveJournal)
     setup.scenes.saveJournal = [save = platform_.saveJournal, journal = setup.journal](
                                    const std::string& code, const texts::Language& language) {
@@ -162,6 +163,7 @@ bool Shell::keepState(GameSetup& setup, bool timed) {
   setup.table = keptTable(timed, dir, *setup.scenes.language);
   // The watch view's scans go with the table.
   if (tableThere) keepWatchIn(setup.scenes, dir, setup.warnings);
+  if (tableThere) keepRoomGuestIn(setup.scenes, dir, setup.warnings);
   setup.journal = !options_.run.journal.empty() ? options_.run.journal
                   : dir.empty()                 ? std::string(fair::kJournalFile)
                                                 : dir + "/" + fair::kJournalFile;

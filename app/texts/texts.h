@@ -113,6 +113,64 @@ enum class Text : int {
   AlarmFacesDoNotFollow, // the faces should be {0}
   AlarmOtherScanBefore,
   WatchSaveFailed,       // {0}: what failed and what to do
+  // Rooms: the host's room panel and the guest's phone.
+  RoomButton,  // the table's button that opens the room
+  RoomTitle,
+  RoomClose,
+  RoomJoinHint,  // under the join QR: what a guest does
+  RoomMakingJoin,
+  RoomScanAnswer,  // the camera, scanning a guest's answer
+  RoomPasteAnswer,  // the paste field
+  RoomNotAnswer,
+  RoomConnecting,
+  RoomSeated,  // guest {0} took seat {1}
+  RoomNoGuests,
+  RoomGuestLine,  // guest {0}, seat {1}, chips {2}
+  RoomGuestAway,  // guest {0} away, seat {1}
+  RoomNoWire,  // rooms need the browser version
+  RoomUnreachable,  // the wire failed: {0} why
+  RoomLost,  // a guest's wire closed: guest {0}
+  GuestTitle,  // the guest's screen and its button
+  GuestName,  // the name field: name {0}
+  GuestScanJoin,
+  GuestPasteJoin,
+  GuestNotJoin,
+  GuestMakingAnswer,
+  GuestShowAnswer,  // over the answer QR
+  GuestJoining,
+  GuestSeat,  // seat {0}, chips {1}
+  GuestBowlOpen,
+  GuestBowlClosed,
+  GuestStakes,  // the stakes {0}
+  GuestNoStakes,
+  GuestStake,  // animal {0}, amount {1}
+  GuestDice,  // round {0}, animals {1}
+  GuestWon,  // {0} chips
+  GuestLost,  // {0} chips
+  GuestEven,
+  GuestVerified,  // round {0}
+  GuestLeftOut,  // round {0}
+  GuestAlarm,  // round {0}, what failed {1}
+  GuestRefused,  // why {0}
+  GuestTableFull,
+  GuestNameTaken,
+  GuestChainDropped,
+  GuestCantBet,
+  GuestShort,
+  GuestDefaultName,  // a guest's first name: {0} a number
+  GuestLostHost,
+  GuestColour,
+  FaultNotThisRound,  // the reasons of a guest's alarm, in the order of room::Fault
+  FaultOwnRevealMissing,
+  FaultOwnRevealChanged,
+  FaultLeftOutAfterSending,  // sent {0} seconds after the lock
+  FaultNotTheContributors,
+  FaultOutOfOrder,
+  FaultBadReveal,
+  FaultRoomSeedWrong,
+  FaultTableSeedWrong,
+  FaultFacesWrong,
+  FaultSettledWrong,
   // The lines a save of the journal leaves under its button.
   SaveNoJournal,
   SaveUnreadable,      // journal {0}, reason {1}
