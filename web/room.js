@@ -42,22 +42,23 @@ const MAX_UNANSWERED = 8;       // join codes kept waiting for an answer; a newe
 const CHANNEL = 'baucua';
 
 // The words for the player, in the page's language (the game sets it).
+// Short: the game shows them inside its own sentence.
 const WORDS = {
   vi: {
-    unreachable: 'Hai máy không kết nối được với nhau. Hãy dùng cùng một Wi-Fi hoặc điểm phát sóng của một máy; nếu vẫn không được, hãy xem bàn bằng mã QR.',
-    notScanned: 'Chủ bàn chưa quét mã của máy này. Hãy quét lại mã tham gia của chủ bàn, hoặc xem bàn bằng mã QR.',
-    lost: 'Mất kết nối với máy kia. Hãy tham gia lại, hoặc xem bàn bằng mã QR.',
-    badCode: 'Mã QR này bị hỏng hoặc không đọc hết. Hãy quét lại.',
-    otherCode: 'Mã trả lời này dành cho một mã tham gia khác (hoặc đã dùng rồi). Hãy để khách quét mã tham gia đang hiện.',
-    noWebRtc: 'Trình duyệt này không kết nối được máy với máy (không có WebRTC). Hãy xem bàn bằng mã QR.',
+    unreachable: 'không nối được sau 10 giây: hai máy cần cùng một Wi-Fi hoặc điểm phát sóng',
+    notScanned: 'chủ bàn chưa quét mã trả lời trong 3 phút: quét lại mã tham gia',
+    lost: 'mất kết nối',
+    badCode: 'mã bị hỏng hoặc đọc chưa hết: quét lại',
+    otherCode: 'mã trả lời này cho một mã tham gia khác: để khách quét mã đang hiện',
+    noWebRtc: 'trình duyệt này không nối máy với máy được (không có WebRTC)',
   },
   en: {
-    unreachable: 'The two phones cannot reach each other. Put both on the same Wi-Fi or on one phone\'s hotspot; if that does not help, watch the table by QR instead.',
-    notScanned: 'The host has not scanned this phone\'s code. Scan the host\'s join code again, or watch the table by QR instead.',
-    lost: 'The connection to the other phone was lost. Join again, or watch the table by QR instead.',
-    badCode: 'This QR code is damaged or was not read whole. Scan it again.',
-    otherCode: 'This answer belongs to another join code (or one already used). Let the guest scan the join code shown now.',
-    noWebRtc: 'This browser cannot connect phone to phone (no WebRTC). Watch the table by QR instead.',
+    unreachable: 'no connection after 10 s: both phones must be on one Wi-Fi or hotspot',
+    notScanned: 'the host did not scan the answer code within 3 minutes: scan the join code again',
+    lost: 'the connection dropped',
+    badCode: 'the code is damaged or was not read whole: scan it again',
+    otherCode: 'this answer is for another join code: let the guest scan the one shown now',
+    noWebRtc: 'this browser cannot connect phones (no WebRTC)',
   },
 };
 export function words(what) {

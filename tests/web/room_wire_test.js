@@ -149,7 +149,7 @@ async function main() {
     // Guest A's page goes away: its link shows as Closed on the host.
     await a.page.close();
     const closed = await host.next('Closed');
-    check(closed.link === first.link && /lost/.test(closed.text), `a guest's closed page closes its link on the host (${closed.link}: ${closed.text})`);
+    check(closed.link === first.link && /dropped/.test(closed.text), `a guest's closed page closes its link on the host (${closed.link}: ${closed.text})`);
 
     // An answer whose only candidate is a port where nobody listens: the host fails within its time, in words.
     await host.call('offer');
@@ -168,7 +168,7 @@ async function main() {
     await host.call('accept', nowhere);
     const failed = await host.next('Failed', before + 2);
     const ms = Date.now() - t0;
-    check(failed.link === offer.link && /cannot reach each other/.test(failed.text) && ms >= 9000,
+    check(failed.link === offer.link && /one Wi-Fi or hotspot/.test(failed.text) && ms >= 9000,
           `phones that cannot reach each other fail after about 10 s, in words (${ms} ms: ${failed.text})`);
     // Join codes left unanswered: the ninth ends the first, whose answer is then refused; the second still opens.
     const shown = (await host.events('JoinText')).length;
