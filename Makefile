@@ -30,6 +30,7 @@ test: deps-test build build-asan web
 	@tools/web/run-node.sh --isolated tests/web/phone_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/watch_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/room_wire_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/room_test.js build-web/site
 
 bench: deps-bench build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
@@ -63,6 +64,7 @@ test-web: web
 	@tools/web/run-node.sh --isolated tests/web/phone_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/watch_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/room_wire_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/room_test.js build-web/site
 
 clean:
 	rm -rf build build-asan build-web
