@@ -2,7 +2,8 @@
 // returns a stream of a canvas that the test paints with pictures of
 // another page (a screenshot of its QR code), so the game's own scanner
 // reads real pixels. Install with context.addInitScript(cameraScript);
-// show a PNG (base 64) with page.evaluate((png) => window.testCamera.show(png), png).
+// show a PNG (base 64) with page.evaluate((png) => window.testCamera.show(png), png);
+// window.testCamera.shownAt is the time (Date.now) the last one showed.
 'use strict';
 
 function cameraScript() {
@@ -29,6 +30,7 @@ function cameraScript() {
       await img.decode();
       picture = img;
       paint();
+      window.testCamera.shownAt = Date.now();
     },
     clear() { picture = null; paint(); },
   };
