@@ -1,14 +1,18 @@
 // The room's figures for `make bench-web`: the size of each QR code the
-// join flow shows (letters, and the QR version at level M in the densest
-// modes, as the game draws it, and in 8-bit mode), and the times between
-// phones, each its own Chromium process, on this machine's own network
-// (browser.js lanInNamespace): from the host's accepting a scanned answer
-// to an open channel on both phones, and a line's round trip.
+// join flow shows (bytes, and the QR version at level M in the densest
+// modes, as the game draws it, in 8-bit mode and in base 32), and the
+// times between phones, each its own Chromium process, on this machine's
+// own network (browser.js lanInNamespace): the wires alone (from the host's
+// accepting a scanned answer to an open channel on both phones, a line's
+// round trip), then in the game (from the answer code on the host's camera
+// to the guest seated; from a guest's tap on an animal to its stake at the
+// host, which draws it on its next frame).
 'use strict';
 
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { serve, launch, lanInNamespace, WEBRTC_FLAGS } = require('../../tools/web/browser.js');
+const { SETTLE_MS, hostScript, guestScript, phone: gamePhone, join, toGuestScreen } = require('../../tools/web/room_phones.js');
 
 const median = (v) => {
   const s = [...v].sort((a, b) => a - b);
@@ -107,7 +111,66 @@ async function roomFigures(site, runs) {
     console.log(`${'line round trip'.padEnd(30)} ${median(trips).toFixed(2).padStart(5)} ms (median of each guest's median)`);
   } finally {
     for (const p of [host, ...guests]) await p.browser.close();
+  }
+  try {
+    await gameFigures(server, path.join(site, '..', 'room-bench'));
+  } finally {
     await server.close();
+  }
+}
+
+const GAME_GUESTS = 3;
+const TAPS = 10;  // stakes timed per guest
+
+// The game's own figures, host and GAME_GUESTS guests as in the room test.
+async function gameFigures(server, workDir) {
+  require('fs').mkdirSync(workDir, { recursive: true });
+  const browsers = [];
+  const start = async (name, script) => {
+    const b = await launch([...WEBRTC_FLAGS, '--use-fake-ui-for-media-stream']);
+    browsers.push(b);
+    const p = await gamePhone(b, server, name, script, workDir);
+    await p.open();
+    return p;
+  };
+  try {
+    const host = await start('host', hostScript);
+    const guests = [];
+    for (let i = 0; i < GAME_GUESTS; ++i) guests.push(await start(`guest ${i + 1}`, guestScript));
+    await host.tap('play', SETTLE_MS);
+    await host.tap('play', SETTLE_MS);
+    await host.tap('room', SETTLE_MS);
+    const seated = [];
+    let codes = null;
+    for (const g of guests) {
+      await toGuestScreen(g);
+      const shownCodes = await join(host, g);
+      codes = codes || shownCodes;
+      const shown = await host.page.evaluate(() => window.testCamera.shownAt);
+      seated.push(await g.page.evaluate(() => window.testHeard.find((h) => h.t === 'seated').at) - shown);
+    }
+    await host.tap('room', SETTLE_MS);
+    const stakes = [];
+    for (const g of guests) {
+      await g.tap('guestChip10', 200);
+      for (let n = 0; n < TAPS; ++n) {
+        const heard = await host.page.evaluate(() => window.testHeard.filter((h) => h.t === 'stake').length);
+        const c = (await g.controls()).guestBetCua;
+        const t0 = Date.now();
+        await g.page.touchscreen.tap(c.x, c.y);
+        await host.page.waitForFunction((n) => window.testHeard.filter((h) => h.t === 'stake').length > n, heard);
+        stakes.push(await host.page.evaluate(() => window.testHeard.filter((h) => h.t === 'stake').pop().at) - t0);
+      }
+    }
+    console.log(`in the game: ${GAME_GUESTS} guests, ${TAPS} stakes each (a page with the camera allowed offers every address)`);
+    for (const [name, text] of [['join', codes.offer], ['answer', codes.answer]])
+      console.log(`${(name + ' code as shown').padEnd(30)} ${String(text.length).padStart(5)} bytes: QR version ${qrVersion(text)} at level M`);
+    console.log(`${'answer on camera to seated'.padEnd(30)} ${median(seated).toFixed(0).padStart(5)} ms (median; ${seated.join(', ')}; ` +
+                'the camera is read 5 times a second)');
+    console.log(`${'tap on an animal to the host'.padEnd(30)} ${median(stakes).toFixed(0).padStart(5)} ms (median; ` +
+                `${Math.min(...stakes)} to ${Math.max(...stakes)}; the host draws it on its next frame)`);
+  } finally {
+    for (const b of browsers) await b.close();
   }
 }
 
