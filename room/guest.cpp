@@ -18,7 +18,7 @@ Join Guest::join() {
     chain_ = std::make_unique<GuestChain>(random_);
     dropped_ = false;
   }
-  return {name_, chain_->commitment(), colour_};
+  return {name_, chain_->commitment(), colour_, key_};
 }
 
 std::vector<Message> Guest::onSeated(const Seated& m) {
@@ -30,7 +30,7 @@ std::vector<Message> Guest::onSeated(const Seated& m) {
   // The table started a new chain: a new chain of this phone's goes with it.
   table_ = m.table;
   chain_ = std::make_unique<GuestChain>(random_);
-  return {Join{name_, chain_->commitment(), colour_}};
+  return {Join{name_, chain_->commitment(), colour_, key_}};
 }
 
 std::vector<Message> Guest::onLock(const Lock& m, double now) {

@@ -34,6 +34,8 @@ class Guest {
   Undo undo() const { return {}; }
   // The colour its joins ask for (an index of bets::kSeatColours, -1 none).
   void setColour(int colour) { colour_ = colour; }
+  // The key its joins carry (room::Join), so that only this phone gets its seat back.
+  void setKey(std::string key) { key_ = std::move(key); }
   int colour() const { return colour_; }
   // The next lock gets no reveal from this phone.
   void withholdNextReveal() { withhold_ = true; }
@@ -66,6 +68,7 @@ class Guest {
   std::optional<int> seat_;
   bets::Chips chips_ = 0;
   int colour_ = -1;
+  std::string key_;
   bool withhold_ = false;
   bool dropped_ = false;
   std::optional<Lock> lock_;

@@ -47,9 +47,12 @@ void Host::drop(RoomGuest& g, const std::string& reason) {
 
 std::optional<std::string> Host::refusal(const Join& m) const {
   if (dropped_.count(m.commitment)) return "this chain was dropped for a missing reveal: join with a new one";
-  for (const RoomGuest& g : guests_)
+  for (const RoomGuest& g : guests_) {
     if (g.present && g.commitment == m.commitment && g.name != m.name)
       return "another guest joined with this commitment";
+    if (g.name == m.name && !g.key.empty() && g.key != m.key)
+      return "a player at the table has this name: choose another";
+  }
   const bool guestSeat = std::any_of(guests_.begin(), guests_.end(), [&](const RoomGuest& g) { return g.name == m.name; });
   if (!guestSeat && seatOf(m.name) >= 0) return "a player at the table has this name: choose another";
   if (!guestSeat && board_.playerCount() >= bets::kMaxPlayers) return "the table is full";
@@ -76,6 +79,7 @@ std::vector<Outgoing> Host::join(ConnId from, const Join& m) {
   g->conn = from;
   g->commitment = m.commitment;
   g->colour = m.colour;
+  if (g->key.empty()) g->key = m.key;
   g->present = true;
   if (!sameChain) events_.push_back({RoomEvent::Kind::Join, g->name, g->commitment, ""});
   return {{from, seated(*g)}};

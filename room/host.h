@@ -36,6 +36,7 @@ struct RoomGuest {
   std::string commitment;  // "" while it owes a chain for the table in force
   bool present = true;     // false after a leave or a drop; the seat stays
   int colour = -1;         // as its phone shows it: an index of bets::kSeatColours, -1 for none
+  std::string key;         // the phone's key the seat answers to; "" when it gave none
 };
 
 // The room's part of one round, at the draw.

@@ -36,6 +36,7 @@ long long number(const json& v, const char* key, long long lo, long long hi);
 json toJson(const Join& m) {
   json j = {{"t", "join"}, {"name", m.name}, {"commitment", m.commitment}};
   if (m.colour >= 0) j["colour"] = m.colour;
+  if (!m.key.empty()) j["key"] = m.key;
   return j;
 }
 
@@ -139,6 +140,14 @@ std::vector<std::string> commitments(const json& j, const char* key) {
 std::string tableOf(const json& j) { return commitmentText(field(j, "table"), "table"); }
 int roundOf(const json& j) { return int(integer(j, "round", 1, fair::Chain::kLength)); }
 
+std::string keyOf(const json& j) {
+  if (!j.contains("key")) return "";
+  const std::string k = text(j, "key", kMaxKeyBytes);
+  for (char c : k)
+    if (c < 0x21 || c > 0x7e) throw Bad("\"key\" is not printable ASCII");
+  return k;
+}
+
 Lock lockFrom(const json& j) {
   Lock m{tableOf(j), roundOf(j), {}, commitments(j, "contributors")};
   for (const json& p : array(j, "bets", bets::kMaxPlayers)) {
@@ -170,7 +179,8 @@ Open openFrom(const json& j) {
 
 Message fromJson(const json& j) {
   const std::string t = text(j, "t", 16);
-  if (t == "join") return Join{playerName(j), commitmentText(field(j, "commitment"), "commitment"), colourOf(j)};
+  if (t == "join")
+    return Join{playerName(j), commitmentText(field(j, "commitment"), "commitment"), colourOf(j), keyOf(j)};
   if (t == "stake") return StakeMsg{{animal(field(j, "animal")), bets::Chips(integer(j, "amount", 1, bets::kMaxChips))}};
   if (t == "undo") return Undo{};
   if (t == "leave") return Leave{};

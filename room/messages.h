@@ -21,11 +21,15 @@ inline constexpr size_t kMaxStakesPerPlayer = 256;
 
 // guest -> host: a seat under this name (bets::isValidName), feeding the
 // rounds from the chain of this commitment; the colour its phone shows
-// (an index of bets::kSeatColours), -1 for none.
+// (an index of bets::kSeatColours), -1 for none; the phone's own key (up
+// to kMaxKeyBytes of printable ASCII, "" for none), which the seat then
+// answers to only.
+inline constexpr size_t kMaxKeyBytes = 64;
 struct Join {
   std::string name;
   std::string commitment;
   int colour = -1;
+  std::string key;
   friend bool operator==(const Join&, const Join&) = default;
 };
 // guest -> host: a stake, or the guest's latest stake back.

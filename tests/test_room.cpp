@@ -377,6 +377,7 @@ TEST(RoomMessages, EachMessageReadsBackAsWritten) {
   const fair::Digest d = hexDigest(kG1);
   const room::Message all[] = {
       room::Join{"Tết An", kG1},
+      room::Join{"An", kG1, 5, "0123456789abcdef0123456789abcdef"},
       room::StakeMsg{{bets::kNai, 100}},
       room::Undo{},
       room::Leave{},
@@ -409,6 +410,9 @@ TEST(RoomMessages, HostileTextIsRefusedWithAReason) {
       R"({"t":"join","name":"An","commitment":"4335A3F8E00ACE51E3475437B9545BE7417286A1089DEE107134FFCB81501FA6"})",
       R"({"t":"join","name":"An","commitment":")" + h.substr(2) + R"("})",
       R"({"t":"join","name":7,"commitment":")" + h + R"("})",
+      R"({"t":"join","name":"An","commitment":")" + h + R"(","colour":6})",
+      R"({"t":"join","name":"An","commitment":")" + h + R"(","key":"a b"})",
+      R"({"t":"join","name":"An","commitment":")" + h + R"(","key":")" + std::string(room::kMaxKeyBytes + 1, 'k') + R"("})",
       R"({"t":"stake","animal":"Cat","amount":10})",
       R"({"t":"stake","animal":"Bau","amount":0})",
       R"({"t":"stake","animal":"Bau","amount":1.5})",

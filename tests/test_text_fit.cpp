@@ -19,6 +19,10 @@
 #include "bet_panel/bet_panel_ctrl.h"
 #include "engine/sdl/label_fit.h"
 #include "engine/sdl/view.h"
+#include "app/scenes/room_guest_view.h"
+#include "app/scenes/room_host_view.h"
+#include "room/messages.h"
+#include "room_wire_fake.h"
 #include "support.h"
 
 namespace baucua::test {
@@ -76,7 +80,44 @@ struct State {
   const char* scene;
   bool web;
   std::function<void(GameWorld&)> play;
+  bool wired = false;         // the platform has wires for rooms (roomNet)
+  bool uprightOnly = false;   // the view has no sideways arrangement
 };
+
+// The wires of the rooms' views, for the views that have them.
+FakeRoomNet& roomNet() {
+  static FakeRoomNet net;
+  return net;
+}
+
+void openRoomPanel(GameWorld& g) {
+  g.press(app::control::kRoom);
+  g.frames(2);
+  ASSERT_TRUE(g.shown("roomPanel"));
+}
+
+// A guest seated by a host that then alters a round: every line its
+// screen has shows, the check a red alarm.
+void seatGuestAndAlarm(GameWorld& g) {
+  app::RoomGuestView* v = app::roomGuestOf(g.world);
+  ASSERT_TRUE(v);
+  v->take({app::ScanEvent::Kind::Text, "BAUCUA1 JOIN x"});
+  g.frames(2);
+  roomNet().openGuests();
+  g.frames(2);
+  const std::string table(64, 'a');
+  roomNet().hostSays(room::encode(room::Seated{table, 5, 123456}));
+  g.frames(2);
+  g.press(app::control::guestChipControl(100).c_str());
+  for (int a = 0; a < 6; ++a) g.press(app::control::guestCellControl(a).c_str());
+  const std::string name = v->guest()->name(), mine = v->guest()->commitment();
+  roomNet().hostSays(room::encode(room::Lock{table, 2, {{name, v->stakes()}}, {mine}}));
+  g.frames(2);
+  roomNet().hostSays(room::encode(room::Open{table, 2, {}, std::string(64, 'b'), {5, 5, 5}, {}, {}, {{name, v->stakes(), -600, 1000}}}));
+  g.frames(2);
+  ASSERT_EQ(v->stage(), app::RoomGuestView::Stage::Seated);
+  ASSERT_TRUE(v->guest()->lastCheck());
+}
 
 const State kStates[] = {
     {"desktop menu", app::kMenuScene, false, {}},
@@ -122,6 +163,11 @@ const State kStates[] = {
      }},
     {"check view after a round, saved", app::kScene2019, true, openCheckViewAfterARound},
     {"check view of the plain table, saved", app::kSceneGamePlay, true, openCheckViewAfterARound},
+    {"room panel without wires", app::kScene2019, false, openRoomPanel},
+    {"room panel with its join code", app::kScene2019, true, openRoomPanel, true},
+    {"guest's screen without wires", app::kGuestScene, false, {}, false, true},
+    {"guest's screen, scanning", app::kGuestScene, true, {}, true, true},
+    {"guest seated, a round's alarm", app::kGuestScene, true, seatGuestAndAlarm, true, true},
 };
 
 // Labels the layout of the board and the check view draws below 12 CSS px
@@ -151,6 +197,10 @@ std::map<std::string, Drawn> measureView(const Fonts& fonts, const State& st, co
   app::SceneOptions options;
   options.language = &l;
   options.exitButton = !st.web;
+  if (st.wired)
+    options.roomWire = [host = std::string_view(st.scene) == app::kScene2019] {
+      return host ? roomNet().hostWire() : roomNet().guestWire();
+    };
   // The longest line a save leaves, in this language.
   options.saveJournal = [](const std::string&, const texts::Language& language) {
     return texts::format(texts::Text::SaveFailed, {"/home/nguoichoi/Tải xuống", "Permission denied"}, language);
@@ -189,6 +239,7 @@ TEST(TextFit, EveryTextOfEveryViewFitsItsBoxAt360x640InBothLanguages) {
                                            << " (install fonts-dejavu-core): " << TTF_GetError();
   for (const bool wide : {false, true})
   for (const State& st : kStates) {
+    if (wide && st.uprightOnly) continue;
     SCOPED_TRACE(std::string(st.name) + (wide ? ", sideways" : ", upright"));
     std::map<std::string, Drawn> vi, en;
     {

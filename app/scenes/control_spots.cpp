@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/scenes/controls.h"
+#include "bet_board/player.h"
 #include "dice_table/animals.h"
 
 namespace baucua::app {
@@ -28,6 +29,14 @@ std::string wordless(const engine::World& w, const engine::Object& o, const text
   if (c == control::kAddPlayer) return std::string(texts::text(Text::ControlAddPlayer, l));
   if (c == control::kRemovePlayer) return std::string(texts::text(Text::ControlRemovePlayer, l));
   if (c == control::kCheck) return std::string(texts::text(o.name == "checkView" ? Text::CheckClose : Text::CheckTitle, l));
+  if (c == control::kRoom) return std::string(texts::text(o.name == "roomBtn" ? Text::RoomButton : Text::RoomClose, l));
+  if (c == control::kRoomPaste) return labelOf(w, o.name + "Text");  // its words lie over it
+  if (c == control::kGuestName) return labelOf(w, "guestNameText");
+  if (c == control::kGuestColour) return std::string(texts::text(Text::GuestColour, l));
+  for (int a = 0; a < 6; ++a)
+    if (c == control::guestCellControl(a)) return std::string(texts::animalLongName(a, l));
+  for (bets::Chips v : bets::kChips)
+    if (c == control::guestChipControl(v)) return texts::format(Text::ControlChip, {std::to_string(v)}, l);
   return c;
 }
 

@@ -78,6 +78,7 @@ void addPlayParts(World& w, RoomGuestView& v, ObjectId self) {
     const std::string stem = "chip_" + std::to_string(c);
     v.chips[i] = addImage(w, "guestChip" + std::to_string(c), stem.c_str(), {kChipStep * (float(i) - 1.5f), kChipsY, 0},
                           1.5f, 1.5f, kPanelContent, v.playGroup);
+    w.at(v.chips[i]).label = {std::to_string(c), 0.42f, 0xffffffff, true};
     bindTo(w, v.chips[i], control::guestChipControl(c), self, [c](RoomGuestView& g) { g.chipPressed(c); });
   }
   v.chipMark = addImage(w, "guestChipMark", "chip_ring", w.at(v.chips[0]).position, 1.7f, 1.7f, kPanelContent + 1, v.playGroup);
@@ -145,7 +146,7 @@ void RoomGuestView::refresh() {
   w.at(playGroup).shown = stage_ == Stage::Seated;
   w.at(watchGroup).shown = watchOffered_;
   w.at(nameText).label.text = editingName_ ? draft + "|" : texts::format(Text::GuestName, {name_}, l);
-  w.at(colourBtn).label.color = bets::kSeatColours[size_t(colour_)];
+  w.at(colourBtn).label.color = (bets::kSeatColours[size_t(colour_)] << 8) | 0xffu;  // RGB to RGBA
   if (cameraWanted) cameraText = words(Text::GuestScanJoin, l);
   showTwoLines(w, cameraLines, cameraText);
   showField(Text::GuestPasteJoin);

@@ -72,31 +72,50 @@ void RoomGuestView::start() {
   refresh();
 }
 
-// The kept name, colour, chain and table; a new name and chain when none
-// was kept (or what was kept is not this screen's).
+// The kept name, colour, key, chain and table; a new name, key and chain
+// when none was kept (or what was kept is not this screen's).
 void RoomGuestView::restore() {
   engine::RandomSource& random = world().random();
   const nlohmann::json kept = nlohmann::json::parse(load ? load() : std::string(), nullptr, false);
-  if (kept.is_object() && kept.value("name", "") != "" && bets::isValidName(kept.value("name", ""))) {
-    name_ = kept.value("name", "");
+  const std::string name = kept.is_object() ? kept.value("name", "") : "";
+  std::optional<fair::Digest> top;
+  std::string table;
+  if (bets::isValidName(name)) {
+    name_ = name;
     const int c = kept.value("colour", 0);
     colour_ = c >= 0 && c < bets::kMaxPlayers ? c : 0;
-    const auto top = fair::parseHex(kept.value("top", ""));
-    const std::string table = kept.value("table", "");
-    if (top && (table.empty() || fair::parseHex(table)))
-      guest_ = std::make_unique<room::Guest>(name_, random, *top, table);
+    key_ = kept.value("key", "");
+    top = fair::parseHex(kept.value("top", ""));
+    table = kept.value("table", "");
+    if (!table.empty() && !fair::parseHex(table)) top.reset();
   } else {
     name_ = texts::format(Text::GuestDefaultName, {std::to_string(random.range(100, 1000))}, *language);
     colour_ = random.range(0, bets::kMaxPlayers);
   }
-  if (!guest_) guest_ = std::make_unique<room::Guest>(name_, random);
-  guest_->setColour(colour_);
+  if (key_.size() != 32 || !fair::parseHex(key_ + key_)) {
+    fair::Digest bytes{};
+    random.fill(std::span<uint8_t>(bytes.data(), 16));
+    key_ = fair::toHex(bytes).substr(0, 32);
+  }
+  makeGuest(top, top ? table : std::string());
   keep();
+}
+
+void RoomGuestView::makeGuest(const std::optional<fair::Digest>& top, std::string table) {
+  engine::RandomSource& random = world().random();
+  guest_ = top ? std::make_unique<room::Guest>(name_, random, *top, std::move(table))
+               : std::make_unique<room::Guest>(name_, random);
+  guest_->setColour(colour_);
+  guest_->setKey(key_);
 }
 
 void RoomGuestView::keep() {
   if (!save) return;
-  save(nlohmann::json{{"name", name_}, {"colour", colour_}, {"top", fair::toHex(guest_->top())}, {"table", guest_->table()}}
+  save(nlohmann::json{{"name", name_},
+                      {"colour", colour_},
+                      {"key", key_},
+                      {"top", fair::toHex(guest_->top())},
+                      {"table", guest_->table()}}
            .dump());
 }
 
@@ -150,8 +169,7 @@ void RoomGuestView::onMessage(const room::Message& m) {
   } else if (const auto* r = std::get_if<room::Refused>(&m)) {
     if (r->reason.starts_with(kChainDropped)) {
       // This chain was left out of a round: a new one, and the join again.
-      guest_ = std::make_unique<room::Guest>(name_, world().random());
-      guest_->setColour(colour_);
+      makeGuest(std::nullopt, "");
       say(words(Text::GuestChainDropped, l));
       toHost(guest_->join());
     } else {
@@ -206,8 +224,7 @@ void RoomGuestView::committed(std::string_view text) {
   if (!bets::isValidName(name)) return say(words(Text::NameBlank, *language), true);
   name_ = name;
   // Another name is another seat: the chain goes with it.
-  guest_ = std::make_unique<room::Guest>(name_, world().random(), guest_->top(), guest_->table());
-  guest_->setColour(colour_);
+  makeGuest(guest_->top(), guest_->table());
   if (stage_ == Stage::Refused) stage_ = Stage::Scan;
   say("");
   keep();

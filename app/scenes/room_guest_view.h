@@ -68,6 +68,7 @@ class RoomGuestView final : public RoomScreen {
 
  private:
   void restore();
+  void makeGuest(const std::optional<fair::Digest>& top, std::string table);
   void keep();
   void onEvent(const RoomWire::Event& e);
   void onMessage(const room::Message& m);
@@ -81,6 +82,7 @@ class RoomGuestView final : public RoomScreen {
   std::unique_ptr<room::Guest> guest_;
   std::string name_;
   int colour_ = 0;
+  std::string key_;  // 32 hex digits: the seat answers to this phone only
   Stage stage_ = Stage::Scan;
   bool editingName_ = false;
   bool watchOffered_ = false;

@@ -26,7 +26,7 @@ constexpr int kLayer = kUi + 10;
 // picture 4:3 under it); wide the QR code left, the rest right. Words are
 // 0.36 high (12 CSS px on a 360 px phone), the field a fingertip high.
 constexpr float kLine = 0.36f, kLineW = 8.8f, kQrSide = 6.4f, kCameraW = 5.2f, kCameraH = 3.9f;
-constexpr float kPanelW = 10.4f, kPanelH = 18.8f, kFieldW = 8.8f, kFieldH = 1.5f, kCloseW = 2.2f;
+constexpr float kPanelW = 10.4f, kPanelH = 18.8f, kFieldW = 8.8f, kFieldH = 1.5f, kCloseSide = 1.5f;
 constexpr float kRight = 4.6f;
 
 struct Spot {
@@ -37,8 +37,8 @@ struct Row {
   Spot upright, wide;
 };
 constexpr Row kRows[] = {
-    {"roomTitle", {-0.9f, 8.8f}, {-5.0f, 4.75f}},
-    {"roomCloseBtn", {3.7f, 8.8f}, {8.2f, 4.75f}},
+    {"roomTitle", {0.6f, 8.8f}, {-4.0f, 4.75f}},
+    {"roomCloseBtn", {-4.3f, 8.8f}, {-8.75f, 4.75f}},
     {"roomQr", {0, 4.85f}, {-5.0f, 0.45f}},
     {"roomQrHint", {0, 1.3f}, {-5.0f, -3.3f}},
     {"roomCamera", {0, -1.05f}, {kRight, 2.0f}},
@@ -76,8 +76,8 @@ void buildPanel(World& w, RoomHostView& v, ObjectId self) {
   w.bind(v.panel, control::kRoom, toggle);
   v.title = words(w, "roomTitle", 6.0f, kGold, v.panel);
   w.at(v.title).label = {words(Text::RoomTitle, l), 0.5f, kGold, true};
-  const ObjectId close = addImage(w, "roomCloseBtn", "btn_back", upright("roomCloseBtn"), kCloseW, 1.2f, kLayer + 1, v.panel);
-  w.at(close).label = {words(Text::RoomClose, l), 0.42f, kCream, true};
+  w.at(v.title).height = 0.7f;
+  const ObjectId close = addImage(w, "roomCloseBtn", "btn_back", upright("roomCloseBtn"), kCloseSide, kCloseSide, kLayer + 1, v.panel);
   w.bind(close, control::kRoom, toggle);
   v.qr = addImage(w, "roomQr", "check_panel", upright("roomQr"), kQrSide, kQrSide, kLayer + 1, v.panel);
   w.at(v.qr).hasImage = false;  // until the wire made the offer
@@ -145,7 +145,10 @@ void RoomHostView::togglePressed() {
 }
 
 void RoomHostView::open() {
-  Game2019Ctrl* table = Game2019Ctrl::instance.get();
+  Game2019Ctrl* table = nullptr;
+  world().forEachObject([&](ObjectId id, const engine::Object&) {
+    if (!table) table = world().behaviour<Game2019Ctrl>(id);
+  });
   BetPanelCtrl* board = betPanelOf(world());
   if (makeWire) wire_ = makeWire();
   if (!wire_ || !table || !table->hasFairTable() || !board) {
@@ -257,7 +260,7 @@ void RoomHostView::placeMarks() {
       const engine::Object& tile = w.at(p->view.seats[i].tile);
       mark.position = {tile.position.x + tile.width * 0.5f - 0.3f, tile.position.y + tile.height * 0.5f - 0.3f, 0};
       mark.label.text = "☎";
-      mark.label.color = g.colour >= 0 ? bets::kSeatColours[size_t(g.colour)] : kPhoneColour;
+      mark.label.color = g.colour >= 0 ? (bets::kSeatColours[size_t(g.colour)] << 8) | 0xffu : kPhoneColour;  // RGB to RGBA
     }
   }
 }
@@ -271,6 +274,7 @@ void RoomHostView::refresh() {
   const bool reads = reading();
   if (reads && cameraWanted) cameraText = words(Text::RoomScanAnswer, l);
   showTwoLines(w, cameraLines, reads ? cameraText : "");
+  w.at(field).hasImage = reads;
   if (reads) showField(Text::RoomPasteAnswer);
   else w.at(fieldText).label.text.clear();
   showTwoLines(w, statusLines, status_);

@@ -78,6 +78,7 @@ void RoomScreen::take(const ScanEvent& e) {
 }
 
 void RoomScreen::fieldPressed() {
+  if (!reading()) return;
   editing = true;
   draft.clear();
   refresh();
