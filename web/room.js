@@ -45,20 +45,20 @@ const CHANNEL = 'baucua';
 // Short: the game shows them inside its own sentence.
 const WORDS = {
   vi: {
-    unreachable: 'không nối được sau 10 giây: hai máy cần cùng một Wi-Fi hoặc điểm phát sóng',
-    notScanned: 'chủ bàn chưa quét mã trả lời trong 3 phút: quét lại mã tham gia',
+    unreachable: 'đã 10 giây; hãy dùng chung Wi-Fi hoặc điểm phát',
+    notScanned: 'chủ bàn chưa quét mã này trong 3 phút',
     lost: 'mất kết nối',
-    badCode: 'mã bị hỏng hoặc đọc chưa hết: quét lại',
-    otherCode: 'mã trả lời này cho một mã tham gia khác: để khách quét mã đang hiện',
-    noWebRtc: 'trình duyệt này không nối máy với máy được (không có WebRTC)',
+    badCode: 'mã đọc chưa trọn; hãy quét lại',
+    otherCode: 'mã trả lời này cho một mã tham gia cũ',
+    noWebRtc: 'trình duyệt này không có WebRTC',
   },
   en: {
-    unreachable: 'no connection after 10 s: both phones must be on one Wi-Fi or hotspot',
-    notScanned: 'the host did not scan the answer code within 3 minutes: scan the join code again',
+    unreachable: 'no link 10 s after the scan; use one Wi-Fi or hotspot',
+    notScanned: 'the host did not scan this code within 3 minutes',
     lost: 'the connection dropped',
-    badCode: 'the code is damaged or was not read whole: scan it again',
-    otherCode: 'this answer is for another join code: let the guest scan the one shown now',
-    noWebRtc: 'this browser cannot connect phones (no WebRTC)',
+    badCode: 'the code was not read whole; scan it again',
+    otherCode: 'this answer is for an older join code',
+    noWebRtc: 'this browser has no WebRTC',
   },
 };
 export function words(what) {

@@ -18,6 +18,7 @@
 
 const fs = require('fs');
 const path = require('path');
+const { execFileSync } = require('child_process');
 const { serve, launch, lanInNamespace, WEBRTC_FLAGS } = require('../../tools/web/browser.js');
 const { ANIMALS, SETTLE_MS, WAIT_MS, area, hostScript, guestScript, phone, seats, cellTotal, chips, join, toGuestScreen } =
   require('../../tools/web/room_phones.js');
@@ -26,6 +27,7 @@ const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-w
 const workDir = path.join(path.dirname(site), 'room-test');
 const STAKES = [['Bau', 10], ['Ca', 20], ['Nai', 50]];  // guest i's stake in each round
 const GUEST_CHECK = area(0, -5.66, 9.6, 0.9);  // app/scenes/room_guest_scene.cpp
+const HOST_STATUS = area(0, -5.31, 8.8, 0.9);  // app/scenes/room_host_view.cpp
 const COLOURS = { verified: [0x8b, 0xe0, 0x8b], alarm: [0xff, 0x5a, 0x4f] };
 let failures = 0, passes = 0;
 function check(ok, what) {
@@ -129,6 +131,14 @@ async function main() {
       await toGuestScreen(g);
       joined.push(await join(host, g, timing));
     }
+    // A seated guest's answer, one letter changed so that the camera reads it anew: it answers a
+    // join code already used, and the host refuses it in red, in words.
+    const reused = joined[2].answer.slice(0, -4) + (joined[2].answer.slice(-4, -3) === 'A' ? 'B' : 'A') + joined[2].answer.slice(-3);
+    await host.show(execFileSync('qrencode', ['-t', 'PNG', '-l', 'M', '-s', '4', '-o', '-', reused]));
+    await host.page.waitForTimeout(1500);
+    const status = await counter(await host.page.screenshot({ clip: HOST_STATUS }));
+    fs.writeFileSync(path.join(workDir, 'host-used-answer.png'), await host.page.screenshot());
+    check(status.alarm > 20, `an answer to a join code already used is refused on the host, in red (${status.alarm} red pixels)`);
     await host.tap('room', SETTLE_MS);  // the panel closes over the board
     const board = seats(await host.controls());
     // The seat after the host's own players, in the order they joined.

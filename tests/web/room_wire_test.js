@@ -142,9 +142,9 @@ async function main() {
     await b.call('answer', 'BAUCUA1 JOIN 123');
     await host.page.waitForFunction((n) => events.filter((e) => e.kind === 'Failed').length >= n + 2, before, { timeout: WAIT_MS });
     const refused = (await host.events('Failed')).slice(before).map((e) => e.text);
-    check(/another join code/.test(refused[0]) && /damaged/.test(refused[1]), `an used or damaged answer is refused in words (${refused.join(' | ')})`);
+    check(/older join code/.test(refused[0]) && /not read whole/.test(refused[1]), `an used or damaged answer is refused in words (${refused.join(' | ')})`);
     const badJoin = await b.next('Failed');
-    check(/hỏng/.test(badJoin.text), `a damaged join code is refused in the page's language (${badJoin.text})`);
+    check(/đọc chưa trọn/.test(badJoin.text), `a damaged join code is refused in the page's language (${badJoin.text})`);
 
     // Guest A's page goes away: its link shows as Closed on the host.
     await a.page.close();
@@ -184,7 +184,7 @@ async function main() {
     }, waiting[0]);
     await host.call('accept', late);
     const refusedLate = await host.next('Failed', failedBefore);
-    check(/another join code/.test(refusedLate.text), `the oldest of nine unanswered join codes is ended: its answer is refused (${refusedLate.text})`);
+    check(/older join code/.test(refusedLate.text), `the oldest of nine unanswered join codes is ended: its answer is refused (${refusedLate.text})`);
     const d = await phone(server);
     phones.push(d);
     await d.call('answer', waiting[1]);
