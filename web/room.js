@@ -355,11 +355,10 @@ async function described(w, link, l) {
 
 const wireOf = (wire) => wires.get(wire);
 
-const failure = (w, link, l) => (e) => {
-  const what = typeof RTCPeerConnection === 'undefined' ? 'noWebRtc' : 'unreachable';
-  if (l) finish(w, link, l, what, String(e));
-  else w.report('Failed', link, words(what));
-};
+// What a link's set-up that threw reports: a browser without WebRTC, or
+// one that refused this connection.
+const failure = (w, link, l) => (e) =>
+  finish(w, link, l, typeof RTCPeerConnection === 'undefined' ? 'noWebRtc' : 'unreachable', String(e));
 
 // Host: a new link and its join code (JoinText with the link). The
 // oldest join code past MAX_UNANSWERED still unanswered ends, untold: its
