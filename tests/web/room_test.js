@@ -20,7 +20,7 @@ const fs = require('fs');
 const path = require('path');
 const { execFileSync } = require('child_process');
 const { serve, launch, lanInNamespace, WEBRTC_FLAGS } = require('../../tools/web/browser.js');
-const { ANIMALS, SETTLE_MS, WAIT_MS, area, hostScript, guestScript, phone, seats, cellTotal, chips, join, toGuestScreen } =
+const { ANIMALS, SETTLE_MS, WAIT_MS, HOST_QR, area, hostScript, guestScript, phone, seats, cellTotal, join, toGuestScreen } =
   require('../../tools/web/room_phones.js');
 
 const site = path.resolve(process.argv[2] || path.join(__dirname, '../../build-web/site'));
@@ -134,9 +134,15 @@ async function main() {
     // A seated guest's answer, one letter changed so that the camera reads it anew: it answers a
     // join code already used, and the host refuses it in red, in words.
     const reused = joined[2].answer.slice(0, -4) + (joined[2].answer.slice(-4, -3) === 'A' ? 'B' : 'A') + joined[2].answer.slice(-3);
+    // First the next guest's join code, whose coming clears the host's line.
+    const end = Date.now() + WAIT_MS;
+    while ((await host.qr(HOST_QR, 'BAUCUA1 JOIN ')).text === joined[2].offer && Date.now() < end) await host.page.waitForTimeout(200);
     await host.show(execFileSync('qrencode', ['-t', 'PNG', '-l', 'M', '-s', '4', '-o', '-', reused]));
-    await host.page.waitForTimeout(1500);
-    const status = await counter(await host.page.screenshot({ clip: HOST_STATUS }));
+    let status = { alarm: 0 };
+    while (status.alarm <= 20 && Date.now() < end) {
+      await host.page.waitForTimeout(200);
+      status = await counter(await host.page.screenshot({ clip: HOST_STATUS }));
+    }
     fs.writeFileSync(path.join(workDir, 'host-used-answer.png'), await host.page.screenshot());
     check(status.alarm > 20, `an answer to a join code already used is refused on the host, in red (${status.alarm} red pixels)`);
     await host.tap('room', SETTLE_MS);  // the panel closes over the board
