@@ -54,6 +54,15 @@ struct Phone {
     game->step(kDt, in);
   }
   void scan(const std::string& text) { game->takeScans({{app::ScanEvent::Kind::Text, text}}); }
+  // The paste field instead of the camera: a tap on it, the text, Enter.
+  void paste(const std::string& text) {
+    press(app::control::kRoomPaste);
+    app::FrameInput in;
+    in.text = text;
+    in.keys.push_back(engine::Key::Enter);
+    game->step(kDt, in);
+  }
+  void give(bool pasted, const std::string& text) { pasted ? paste(text) : scan(text); }
   RoomGuestView& guest() { return *app::roomGuestOf(world()); }
   app::RoomHostView& host() { return *app::roomHostOf(world()); }
 };
@@ -76,14 +85,14 @@ struct Room {
   }
   // A guest named `name` scans the join code, shows its answer, which the
   // host scans; true once the guest is seated.
-  Phone& join(const std::string& name, std::string kept = {}) {
+  Phone& join(const std::string& name, std::string kept = {}, bool pasted = false) {
     if (kept.empty()) kept = nlohmann::json{{"name", name}, {"colour", int(guests.size() % 6)}}.dump();
     guests.push_back(std::make_unique<Phone>(net, app::kGuestScene, 100 + unsigned(guests.size()), kept));
     Phone& g = *guests.back();
     steps(1);
-    g.scan(table.host().joinText());
+    g.give(pasted, table.host().joinText());
     steps(2);
-    table.scan(g.guest().answerText());
+    table.give(pasted, g.guest().answerText());
     steps(4);
     return g;
   }
@@ -153,6 +162,16 @@ TEST(RoomGame, GuestsJoinStakeAndEachChecksTheRoundTheirPhonesFed) {
   }
   EXPECT_EQ(r.table.world().at(r.table.host().marks[size_t(an.guest().guest()->seat().value())]).label.text, "☎")
       << "the host's board marks a guest's seat";
+}
+
+// Where no camera reads a code, the paste fields take it: a guest joins by
+// pasted codes as by scanned ones.
+TEST(RoomGame, PastedCodesJoinAsScannedOnesDo) {
+  Room r;
+  Phone& g = r.join("An", {}, true);
+  EXPECT_EQ(g.guest().stage(), Stage::Seated);
+  EXPECT_TRUE(r.seatOf("An"));
+  EXPECT_FALSE(g.game->wantsText()) << "the field's editing ended with Enter";
 }
 
 TEST(RoomGame, AHostThatAltersTheOpenRaisesTheAlarmOnEveryGuest) {
