@@ -29,6 +29,8 @@ test: deps-test build build-asan web
 	@tools/web/run-node.sh --isolated tests/web/scan_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/phone_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/watch_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/room_wire_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/room_test.js build-web/site
 
 bench: deps-bench build
 	@cmake --build --preset default -j $(JOBS) --target benchmarks
@@ -61,6 +63,8 @@ test-web: web
 	@tools/web/run-node.sh --isolated tests/web/scan_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/phone_test.js build-web/site
 	@tools/web/run-node.sh --isolated tests/web/watch_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/room_wire_test.js build-web/site
+	@tools/web/run-node.sh --isolated tests/web/room_test.js build-web/site
 
 clean:
 	rm -rf build build-asan build-web

@@ -20,4 +20,12 @@ struct QrGrid {
 // an empty grid when libqrencode refuses it (too long, out of memory).
 QrGrid qrCode(std::string_view text);
 
+// The smallest QR code of text with each run of letters in the densest
+// mode that holds it (digits in numeric mode; digits, A to Z, space and
+// $%*+-./: in alphanumeric mode, 5.5 bits a letter; the rest in 8-bit
+// mode), level M: for codes written in those letters (the room's join and
+// answer codes, in base 45), two to three versions smaller than qrCode's.
+// Empty when libqrencode refuses it, or for a text holding a NUL.
+QrGrid compactQrCode(std::string_view text);
+
 }  // namespace baucua::fair

@@ -349,6 +349,58 @@ TEST(FairQr, ModulesDecodeToTheRoundText) {
   EXPECT_TRUE(qrCode(std::string(8000, 'x')).empty()) << "longer than any QR code holds";
 }
 
+// What zbarimg reads from the modules, drawn as a PBM with a quiet zone.
+std::string zbarRead(const QrGrid& g) {
+  constexpr int kScale = 4, kQuiet = 4;
+  const int side = (g.size + 2 * kQuiet) * kScale;
+  std::string pbm = "P1\n" + std::to_string(side) + " " + std::to_string(side) + "\n";
+  for (int y = 0; y < side; ++y) {
+    for (int x = 0; x < side; ++x) {
+      const int mx = x / kScale - kQuiet, my = y / kScale - kQuiet;
+      pbm += (mx >= 0 && my >= 0 && mx < g.size && my < g.size && g.dark(mx, my)) ? "1 " : "0 ";
+    }
+    pbm += "\n";
+  }
+  const auto dir = scratchDir();
+  spit(dir / "qr.pbm", pbm);
+  const Ran r = runIn(dir, "zbarimg --quiet --raw -Sbinary qr.pbm");
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::string decoded = r.out;
+  while (!decoded.empty() && decoded.back() == '\n') decoded.pop_back();
+  return decoded;
+}
+
+// Codes in the QR code's alphanumeric letters (the room's, in base 45) come
+// out smaller than in 8-bit mode; any other text still reads back exactly.
+TEST(FairQr, CompactCodesReadBackAndAreSmallerForAlphanumericText) {
+  struct Case {
+    const char* text;
+    int version;  // of the compact code; 0: no smaller than qrCode's
+  };
+  const Case cases[] = {
+      // A join code as a browser made it: one IPv4 candidate.
+      {"BAUCUA1 JOIN 51201K$DQM 7%+VJ*EL-57*LIMSSCTUXB/R99O9C%T4PCS4MH45/U5.*V*PQVH22FGDENIJ1OZ9NDO7BQ%7FV504E1200QSI", 5},
+      // Lower case and Vietnamese letters are not upper-cased on the way.
+      {"BAUCUA1 C=45cd0d40 K=2 P=b\xe1\xba\xa7u cua", 0},
+      {"0123456789012345678901234567890123456789", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QrGrid compact = compactQrCode(c.text), plain = qrCode(c.text);
+    ASSERT_FALSE(compact.empty());
+    EXPECT_EQ(zbarRead(compact), c.text);
+    if (c.version) {
+      EXPECT_EQ((compact.size - 17) / 4, c.version);
+      EXPECT_LT(compact.size, plain.size);
+    } else {
+      EXPECT_LE(compact.size, plain.size);
+    }
+  }
+  EXPECT_TRUE(compactQrCode("").empty());
+  EXPECT_TRUE(compactQrCode(std::string("A\0B", 3)).empty()) << "a NUL would cut the text short";
+  EXPECT_TRUE(compactQrCode(std::string(8000, 'x')).empty()) << "longer than any QR code holds";
+}
+
 TEST(FairTable, DerivedFacesAreUniformAndIndependent) {
   auto random = engine::makeSystemRandom();
   Table table(*random);

@@ -9,6 +9,7 @@
 #include "app/game/game.h"
 #include "app/scenes/scenes.h"
 #include "fair/encoding.h"
+#include "fair/qr_code.h"
 #include "fair/verify.h"
 #include "fair_support.h"
 #include "support.h"
@@ -138,6 +139,33 @@ TEST(FairView, ShowsTheCodeRoundHistoryAndCounts) {
   EXPECT_EQ(n[0] + n[1] + n[2] + n[3] + n[4] + n[5], 36);
   EXPECT_NE(g.obj("animalCounts").label.text.find("(trong 12 ván)"), std::string::npos);
   EXPECT_NE(g.obj("animalCounts").label.text.find("Bầu " + std::to_string(n[0]) + " "), std::string::npos);
+}
+
+// The picture of a QR stem: its modules across (viewBox minus the quiet
+// zone) for each kind of text: a round's text, with lower-case hex, in
+// 8-bit mode as ever; a room's code, in base 45, in alphanumeric mode.
+TEST(FairView, AQrPictureIsAsSmallAsItsTextsLettersAllow) {
+  const auto modules = [](const std::string& text) {
+    const std::string svg = app::qrPicture(std::string(app::kQrStemPrefix) + text);
+    const size_t at = svg.find("viewBox=\"0 0 ");
+    return at == std::string::npos ? 0 : std::stoi(svg.substr(at + 13)) - 8;
+  };
+  struct Case {
+    std::string text;
+    int size;  // modules across, as fair::qrCode or fair::compactQrCode draws it
+  };
+  const std::string join =
+      "BAUCUA1 JOIN 51201K$DQM 7%+VJ*EL-57*LIMSSCTUXB/R99O9C%T4PCS4MH45/U5.*V*PQVH22FGDENIJ1OZ9NDO7BQ%7FV504E1200QSI";
+  const std::string round = "BAUCUA1 C=45cd0d40a72c806c4b78bbeca7a52d9fa6f25751fea57cf1564e7b70b9519db4 K=1 S=" +
+                            std::string(64, 'b') + " P= F=433";
+  const Case cases[] = {
+      {join, fair::compactQrCode(join).size},
+      {round, fair::qrCode(round).size},
+  };
+  EXPECT_EQ(fair::compactQrCode(join).size, 37) << "version 5";
+  for (const Case& c : cases) EXPECT_EQ(modules(c.text), c.size) << c.text;
+  EXPECT_LT(modules(join), fair::qrCode(join).size) << "a room's code is not drawn in 8-bit mode";
+  EXPECT_EQ(app::qrPicture("not a qr stem"), "");
 }
 
 // The save button: there only with a saver; a press hands the saver the

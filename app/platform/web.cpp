@@ -25,6 +25,7 @@
 #include "app/script/options.h"
 #include "app/shell/shell.h"
 #include "app/platform/web_download.h"
+#include "app/platform/web_room.h"
 #include "app/platform/web_scan.h"
 #include "app/platform/web_storage.h"
 #include "bet_board/table_store.h"
@@ -138,6 +139,7 @@ ShellPlatform pagePlatform() {
   p.takeShake = [] { return pageTakeShake() != 0; };
   p.calmChanged = [](bool calm) { pageCalm(calm ? 1 : 0); };
   p.scanner = web::pageScanner();
+  p.roomWire = web::makeRoomWire;
   p.announce = [](std::string_view text) { pageSay(std::string(text).c_str()); };
   p.controlsChanged = tellControls;
   return p;

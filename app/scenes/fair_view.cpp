@@ -180,7 +180,12 @@ void buildCheckView(World& w, FairView& v, int layer) {
 
 std::string qrPicture(std::string_view stem) {
   if (!stem.starts_with(kQrStemPrefix)) return "";
-  const fair::QrGrid g = fair::qrCode(stem.substr(kQrStemPrefix.size()));
+  const std::string_view text = stem.substr(kQrStemPrefix.size());
+  // A text in the alphanumeric letters only (a room's codes, in base 45)
+  // is drawn in that mode, versions smaller; any other as before.
+  constexpr std::string_view kAlphanumeric = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+  const bool alphanumeric = text.find_first_not_of(kAlphanumeric) == std::string_view::npos;
+  const fair::QrGrid g = alphanumeric ? fair::compactQrCode(text) : fair::qrCode(text);
   if (g.empty()) return "";
   const int n = g.size + 8;
   std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(n) + "\" height=\"" +

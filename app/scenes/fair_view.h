@@ -27,7 +27,8 @@ namespace baucua::app {
 // Picture stems that start with this name the QR code of the rest.
 inline constexpr std::string_view kQrStemPrefix = "qr ";
 // The SVG of the QR code a picture stem names (kQrStemPrefix + text): dark
-// modules on white with a 4-module quiet zone. "" for any other stem.
+// modules on white with a 4-module quiet zone, in alphanumeric mode when
+// every letter allows it (fair::compactQrCode). "" for any other stem.
 std::string qrPicture(std::string_view stem);
 
 class FairView final : public engine::Behaviour {

@@ -1,7 +1,10 @@
 // The site's first download, first frame and frame rate at a phone viewport
 // in headless chromium, next to a bare SDL2 page (one window, one texture)
-// built the same way and measured in the same run, as ratios to it.
-//   tools/web/run-node.sh bench/web/bench_web.js [RUNS]
+// built the same way and measured in the same run, as ratios to it; then
+// the room's figures (bench/web/room_bench.js): its codes' sizes and QR
+// versions, and its times between phones on this machine. Run it isolated
+// (the room's phones get a network of their own, see browser.js).
+//   tools/web/run-node.sh --isolated bench/web/bench_web.js [RUNS]
 'use strict';
 
 const fs = require('fs');
@@ -9,6 +12,7 @@ const path = require('path');
 const zlib = require('zlib');
 const { execFileSync } = require('child_process');
 const { PHONE, serve, launch, phoneContext, firstFrameMs } = require('../../tools/web/browser.js');
+const { roomFigures } = require('./room_bench.js');
 
 const root = path.join(__dirname, '../../build-web');
 const runs = Number(process.argv[2] || 5);
@@ -225,6 +229,7 @@ async function main() {
                 Object.entries(game.files).sort((a, b) => b[1] - a[1]).map(([n, b]) => `${n} ${kb(b)}`).join(', '));
     // Reported, not enforced: timings on a shared machine vary.
     if (missed) console.log('bench_web.js: a figure misses its goal (MISS above)');
+    await roomFigures(path.join(root, 'site'), runs);
   } finally {
     await browser.close();
   }

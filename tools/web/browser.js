@@ -5,6 +5,7 @@
 
 const fs = require('fs');
 const http = require('http');
+const { execFileSync } = require('child_process');
 const path = require('path');
 const { chromium } = require('playwright-core');
 
@@ -107,4 +108,25 @@ async function firstFrameMs(page, timeout = 15000) {
   return page.evaluate(() => performance.getEntriesByName('baucua-first-frame')[0].startTime);
 }
 
-module.exports = { PHONE, serve, launch, phoneContext, firstFrameMs };
+// A network like a phone's Wi-Fi inside the test's own namespace (tools/web/
+// run-node.sh --isolated): a veth pair, 10.99.0.1/24 and 10.99.0.2/24, and
+// a default route through it, both ends in the namespace, so that WebRTC
+// gathers a plain address as it does on a phone (with only loopback it
+// gathers none) and nothing can leave this machine. Refuses to touch a
+// namespace that has any interface but loopback. `WEBRTC_FLAGS` are the
+// browser's: plain addresses rather than mDNS names, which need a
+// multicast responder.
+const LAN = ['link add bcwifi0 type veth peer name bcwifi1', 'addr add 10.99.0.1/24 dev bcwifi0',
+             'addr add 10.99.0.2/24 dev bcwifi1', 'link set bcwifi0 up', 'link set bcwifi1 up',
+             'route add default via 10.99.0.2'];
+const WEBRTC_FLAGS = ['--disable-features=WebRtcHideLocalIpsWithMdns'];
+function lanInNamespace() {
+  const interfaces = execFileSync('ip', ['-o', 'link', 'show'], { encoding: 'utf8' }).split('\n').filter(Boolean)
+    .map((line) => line.split(':')[1].trim().split('@')[0]);
+  if (interfaces.includes('bcwifi0')) return;
+  if (interfaces.some((n) => n !== 'lo'))
+    throw new Error(`this needs a network namespace of its own (it has ${interfaces.join(', ')}): run it with tools/web/run-node.sh --isolated`);
+  for (const command of LAN) execFileSync('ip', command.split(' '));
+}
+
+module.exports = { PHONE, serve, launch, phoneContext, firstFrameMs, lanInNamespace, WEBRTC_FLAGS };
