@@ -14,6 +14,7 @@
 #include "app/game/game.h"
 #include "app/scenes/room_guest_view.h"
 #include "app/scenes/room_host_view.h"
+#include "app/texts/texts.h"
 #include "bet_panel/bet_panel_ctrl.h"
 #include "app/scenes/bet_panel_layout.h"
 #include "dice_table/turn_ctrl.h"
@@ -31,6 +32,7 @@ struct Phone {
   ScriptedRandom random;
   RecordingLog log;
   std::string kept;  // what the guest's screen keeps across reloads
+  std::vector<std::string> said;  // what a screen reader heard
   std::unique_ptr<app::Game> game;
 
   Phone(FakeRoomNet& net, const char* scene, unsigned seed, std::string keptBefore = {})
@@ -43,6 +45,7 @@ struct Phone {
     s.scenes.roomWire = [&net, host] { return host ? net.hostWire() : net.guestWire(); };
     s.scenes.loadRoomGuest = [this] { return kept; };
     s.scenes.saveRoomGuest = [this](const std::string& text) { kept = text; };
+    s.announce = [this](std::string_view words) { said.emplace_back(words); };
     game = std::make_unique<app::Game>(std::move(s), random, log);
     game->start();
   }
@@ -144,6 +147,8 @@ TEST(RoomGame, GuestsJoinStakeAndEachChecksTheRoundTheirPhonesFed) {
 
   r.play();  // closed: round 2 locked, each phone reveals, the dice drawn
   EXPECT_FALSE(an.guest().bowlOpen()) << "the guest's screen shows the bowl closed";
+  ASSERT_FALSE(an.said.empty()) << "the close was not told to the guest's screen reader";
+  EXPECT_EQ(an.said.back(), texts::text(texts::Text::SayClosed, texts::kVietnamese));
   r.play();  // open: round 2
   ASSERT_TRUE(r.turn().isOpen());
   const auto& settled = r.board().lastSettlement();
@@ -159,6 +164,14 @@ TEST(RoomGame, GuestsJoinStakeAndEachChecksTheRoundTheirPhonesFed) {
       if (p.name == name) EXPECT_EQ(g->guest().lastDelta(), p.delta) << "its payout";
     EXPECT_EQ(g->guest().guest()->chips(), r.seatOf(name)->balance);
     EXPECT_TRUE(g->guest().stakes().empty());
+    // A screen reader hears the dice, the payout and the check as shown.
+    ASSERT_FALSE(g->said.empty());
+    const std::string& heard = g->said.back();
+    engine::World& w = g->world();
+    for (engine::ObjectId id : {g->guest().diceLine, g->guest().payoutLine, g->guest().checkLines[0]}) {
+      ASSERT_FALSE(w.at(id).label.text.empty()) << w.at(id).name;
+      EXPECT_NE(heard.find(w.at(id).label.text), std::string::npos) << "\"" << heard << "\" lacks " << w.at(id).name;
+    }
   }
   EXPECT_EQ(r.table.world().at(r.table.host().marks[size_t(an.guest().guest()->seat().value())]).label.text, "☎")
       << "the host's board marks a guest's seat";

@@ -116,6 +116,7 @@ Game::~Game() = default;
 // the open's animals and, on the bet board, each player's gain or loss.
 RoundEvents Game::announcing(RoundEvents rounds) {
   rounds.drawn = [this] { said_ = texts::text(texts::Text::SayClosed, *language_); };
+  rounds.said = [this](std::string_view words) { said_ = words; };
   rounds.opened = [this, opened = std::move(rounds.opened)](const RoundOpened& r) {
     if (!r.reveal.abandoned) {
       said_ = saidOpen(r.reveal.faces, *language_);

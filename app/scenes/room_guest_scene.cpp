@@ -110,6 +110,7 @@ void buildGuest(World& w, const SceneContext& context) {
   v.makeWire = options.roomWire;
   v.load = options.loadRoomGuest;
   v.save = options.saveRoomGuest;
+  v.said = context.rounds.said;
   v.cameraWanted = options.camera;
   if (!options.camera) v.cameraText = words(Text::GuestPasteJoin, *v.language);
   const texts::Language& l = *v.language;
@@ -157,6 +158,14 @@ void RoomGuestView::refresh() {
   for (ObjectId s : statusLines) w.at(s).label.color = alarm_ ? kRed : kCream;
   refreshPlay();
   refreshCheck();
+  if (openToSay_ && said) {
+    // The dice, this phone's payout and the round's check, as they are shown.
+    std::string words;
+    for (ObjectId id : {diceLine, payoutLine, checkLines[0], checkLines[1]})
+      if (const std::string& t = w.at(id).label.text; !t.empty()) words += (words.empty() ? "" : " ") + t;
+    said(words);
+  }
+  openToSay_ = false;
 }
 
 void RoomGuestView::refreshPlay() {

@@ -178,6 +178,7 @@ void RoomGuestView::onMessage(const room::Message& m) {
     }
   } else if (const auto* lock = std::get_if<room::Lock>(&m)) {
     bowlOpen_ = false;
+    if (said) said(words(Text::SayClosed, l));
     stakes_.clear();
     for (const bets::PlayerStakes& p : lock->bets)
       if (p.name == name_) stakes_ = p.stakes;
@@ -185,6 +186,7 @@ void RoomGuestView::onMessage(const room::Message& m) {
     bowlOpen_ = true;
     stakes_.clear();
     lastOpen_ = *open;
+    openToSay_ = true;
     lastDelta_.reset();
     for (const room::OpenResult& r : open->results)
       if (r.name == name_) lastDelta_ = r.delta;

@@ -32,6 +32,9 @@ class RoomGuestView final : public RoomScreen {
   std::function<std::unique_ptr<RoomWire>()> makeWire;
   std::function<std::string()> load;
   std::function<void(const std::string&)> save;
+  // Tells a screen reader the bowl's close, and the open with this phone's
+  // payout and check.
+  std::function<void(std::string_view)> said;
 
   // Shown by stage: the scanning parts, the answer code, the play parts,
   // and the way to the watch view when the phones cannot reach each other.
@@ -89,6 +92,7 @@ class RoomGuestView final : public RoomScreen {
   std::string answerText_;
   std::string status_;
   bool alarm_ = false;
+  bool openToSay_ = false;  // an open came: the next refresh tells the screen reader
   bool bowlOpen_ = true;
   bets::Chips chip_ = bets::kChips[0];
   std::vector<bets::Stake> stakes_;

@@ -45,6 +45,9 @@ struct RoundEvents {
   // A room's guest joined with the chain of this commitment, or left.
   std::function<void(std::string_view name, std::string_view commitment)> joined;
   std::function<void(std::string_view commitment, std::string_view reason)> left;
+  // What a screen reader should hear of a round played at another phone's
+  // table: a guest phone's bowl, its open, payout and check.
+  std::function<void(std::string_view words)> said;
 };
 
 }  // namespace baucua::app
