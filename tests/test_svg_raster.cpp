@@ -9,16 +9,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/sdl/raster_sandbox.h"
 #include "engine/sdl/raster_worker.h"
 #include "engine/sdl/svg_raster.h"
+#include "engine/sdl/view.h"
 #include "hostile_svg.h"
 
 namespace baucua::test {
@@ -233,6 +237,75 @@ TEST(RasterSandbox, EachPictureFailsAloneAndTheOthersMatchAnInProcessRender) {
     SDL_FreeSurface(got);
   }
   SDL_FreeSurface(expected);
+}
+
+std::string assetText(const char* name) {
+  std::ifstream in(std::string(BAUCUA_ASSET_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The pixel size an object of worldWidth x worldHeight is drawn at on a
+// screen of the given size, rounded as the scene renderer rounds it; the
+// game's world is 10.8 x 19.2 upright and 19.2 x 10.8 sideways.
+std::pair<int, int> drawnSize(int screenWidth, int screenHeight, float worldWidth, float worldHeight) {
+  const bool sideways = screenWidth > screenHeight;
+  const auto v = engine::sdl::View::fit(screenWidth, screenHeight, sideways ? 19.2f : 10.8f, sideways ? 10.8f : 19.2f);
+  return {int(std::lround(worldWidth * v.pixelsPerUnit)), int(std::lround(worldHeight * v.pixelsPerUnit))};
+}
+
+// IMG_LoadSizedSVG_RW fits the document into the size asked for in float
+// arithmetic and rounds up, so at some sizes a picture comes out a pixel
+// wider or taller than asked: the worker's answer must be taken as it is.
+TEST(RasterSandbox, TheGamesPicturesComeOutAsInProcessAtEverySize) {
+  struct Picture {
+    const char* file;
+    float worldWidth, worldHeight;  // as reported drawn: on the table, on the guest screen
+  } pictures[] = {{"btn_pill.svg", 2.2f, 1.2f}, {"seed_field.svg", 1.6f, 1.3f}};
+  const std::pair<int, int> screens[] = {{360, 640}, {390, 844}, {1080, 1920}, {640, 360}, {844, 390}, {1920, 1080}};
+  std::vector<std::string> texts;
+  std::vector<RasterJob> jobs;
+  std::vector<const char*> files;  // of each job
+  for (const Picture& p : pictures) {
+    texts.push_back(assetText(p.file));
+    ASSERT_FALSE(texts.back().empty()) << p.file;
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    for (const auto& [w, h] : screens) {
+      const auto [pw, ph] = drawnSize(w, h, pictures[i].worldWidth, pictures[i].worldHeight);
+      jobs.push_back(job(texts[i], pw, ph));
+    }
+    for (int w = 1; w < 64; w += 2)
+      for (int h = 1; h < 48; h += 2) jobs.push_back(job(texts[i], w, h));
+    files.resize(jobs.size(), pictures[i].file);
+  }
+  std::vector<RasterJob> expected = jobs;
+  engine::sdl::rasteriseAll(expected, 0);
+  auto box = sandbox(10.0);
+  box.rasteriseAll(jobs, 3, nullptr);
+
+  std::string wrong;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const std::string which =
+        std::string(files[i]) + " at " + std::to_string(jobs[i].width) + "x" + std::to_string(jobs[i].height);
+    SDL_Surface* want = rgba(std::exchange(expected[i].result, nullptr));
+    SDL_Surface* got = rgba(std::exchange(jobs[i].result, nullptr));
+    int column = -1;
+    if (!want)
+      wrong += which + ": not drawn in process (" + expected[i].error + ")\n";
+    else if (!got)
+      wrong += which + " (" + std::to_string(want->w) + "x" + std::to_string(want->h) + " in process): " +
+               jobs[i].error + "\n";
+    else if (got->w != want->w || got->h != want->h)
+      wrong += which + ": came out " + std::to_string(got->w) + "x" + std::to_string(got->h) + ", in process " +
+               std::to_string(want->w) + "x" + std::to_string(want->h) + "\n";
+    else if (const int d = maxDifference(want, got, column); d != 0)
+      wrong += which + ": differs by " + std::to_string(d) + " at column " + std::to_string(column) + "\n";
+    SDL_FreeSurface(want);
+    SDL_FreeSurface(got);
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong;
 }
 
 TEST(RasterSandbox, AStopEndsTheWaitAtOnce) {
