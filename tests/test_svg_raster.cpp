@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "engine/sdl/raster_sandbox.h"
 #include "engine/sdl/raster_worker.h"
 #include "engine/sdl/svg_raster.h"
@@ -306,6 +308,61 @@ TEST(RasterSandbox, TheGamesPicturesComeOutAsInProcessAtEverySize) {
     SDL_FreeSurface(got);
   }
   EXPECT_TRUE(wrong.empty()) << wrong;
+}
+
+// A stand-in worker that answers every request with a picture of one
+// colour (bytes 10 20 30 255) `wider` and `taller` pixels over the size
+// asked for.
+constexpr const char* kOversizeWorker = R"py(
+import socket, struct, sys
+s = socket.socket(fileno=0)
+def take(n):
+    b = b""
+    while len(b) < n:
+        c = s.recv(n - len(b))
+        if not c:
+            sys.exit(0)
+        b += c
+    return b
+while True:
+    _, w, h, _, n = struct.unpack("=IiiIQ", take(24))
+    take(n)
+    w, h = w + int(sys.argv[1]), h + int(sys.argv[2])
+    s.sendall(struct.pack("=IIiiQ", 0x42435250, 1, w, h, 0) + bytes([10, 20, 30, 255]) * (w * h))
+)py";
+
+TEST(RasterSandbox, AnAnswerAPixelOverTheSizeIsTakenAndOneFurtherIsABrokenReply) {
+  const std::string script = ::testing::TempDir() + "baucua_oversize_worker." + std::to_string(::getpid()) + ".py";
+  std::ofstream(script) << kOversizeWorker;
+  using F = RasterJob::Failure;
+  const struct Case {
+    int wider, taller;
+    F failure;
+  } cases[] = {{0, 0, F::kNone}, {1, 0, F::kNone}, {0, 1, F::kNone}, {1, 1, F::kNone},
+               {2, 0, F::kWorker}, {0, 2, F::kWorker}, {3, 3, F::kWorker}};
+  const std::string svg = stripedPicture();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wider) + " wider, " + std::to_string(c.taller) + " taller");
+    engine::sdl::RasterSandbox box({"/usr/bin/env", "python3", script, std::to_string(c.wider), std::to_string(c.taller)},
+                                   {10.0, 1ul << 30});
+    RasterJob j = job(svg, 27, 48);
+    j.format = SDL_PIXELFORMAT_ABGR8888;
+    box.rasteriseAll({&j, 1}, 1, nullptr);
+    EXPECT_EQ(j.failure, c.failure) << j.error;
+    if (c.failure != F::kNone) {
+      EXPECT_EQ(j.result, nullptr);
+      EXPECT_NE(j.error.find("SVG rasteriser"), std::string::npos) << j.error;
+      continue;
+    }
+    ASSERT_NE(j.result, nullptr) << j.error;
+    EXPECT_EQ(j.result->w, 27 + c.wider);
+    EXPECT_EQ(j.result->h, 48 + c.taller);
+    const auto* last = static_cast<const uint8_t*>(j.result->pixels) + long(j.result->h - 1) * j.result->pitch +
+                       long(j.result->w - 1) * 4;
+    EXPECT_EQ((std::vector<int>(last, last + 4)), (std::vector<int>{10, 20, 30, 255}));
+    SDL_FreeSurface(j.result);
+  }
+  std::remove(script.c_str());
 }
 
 TEST(RasterSandbox, AStopEndsTheWaitAtOnce) {
