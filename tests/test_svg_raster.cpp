@@ -1,7 +1,8 @@
 // SVG rasterising: in this process, a large picture cut into strips across
 // threads joins without a seam, and a picture cut short is refused without
 // a leak (run under the asan preset to check the latter); in worker
-// processes, pictures that crash or hang the rasteriser fail alone.
+// processes, pictures that crash or hang the rasteriser fail alone, and a
+// good one comes out as it does in this process, at any size.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
