@@ -1,7 +1,8 @@
 // SVG rasterising: in this process, a large picture cut into strips across
 // threads joins without a seam, and a picture cut short is refused without
 // a leak (run under the asan preset to check the latter); in worker
-// processes, pictures that crash or hang the rasteriser fail alone.
+// processes, pictures that crash or hang the rasteriser fail alone, and a
+// good one comes out as it does in this process, at any size.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
@@ -9,16 +10,22 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <thread>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <unistd.h>
 
 #include "engine/sdl/raster_sandbox.h"
 #include "engine/sdl/raster_worker.h"
 #include "engine/sdl/svg_raster.h"
+#include "engine/sdl/view.h"
 #include "hostile_svg.h"
 
 namespace baucua::test {
@@ -233,6 +240,130 @@ TEST(RasterSandbox, EachPictureFailsAloneAndTheOthersMatchAnInProcessRender) {
     SDL_FreeSurface(got);
   }
   SDL_FreeSurface(expected);
+}
+
+std::string assetText(const char* name) {
+  std::ifstream in(std::string(BAUCUA_ASSET_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The pixel size an object of worldWidth x worldHeight is drawn at on a
+// screen of the given size, rounded as the scene renderer rounds it; the
+// game's world is 10.8 x 19.2 upright and 19.2 x 10.8 sideways.
+std::pair<int, int> drawnSize(int screenWidth, int screenHeight, float worldWidth, float worldHeight) {
+  const bool sideways = screenWidth > screenHeight;
+  const auto v = engine::sdl::View::fit(screenWidth, screenHeight, sideways ? 19.2f : 10.8f, sideways ? 10.8f : 19.2f);
+  return {int(std::lround(worldWidth * v.pixelsPerUnit)), int(std::lround(worldHeight * v.pixelsPerUnit))};
+}
+
+// IMG_LoadSizedSVG_RW fits the document into the size asked for in float
+// arithmetic and rounds up, so at some sizes a picture comes out a pixel
+// wider or taller than asked: the worker's answer must be taken as it is.
+TEST(RasterSandbox, TheGamesPicturesComeOutAsInProcessAtEverySize) {
+  struct Picture {
+    const char* file;
+    float worldWidth, worldHeight;  // as reported drawn: on the table, on the guest screen
+  } pictures[] = {{"btn_pill.svg", 2.2f, 1.2f}, {"seed_field.svg", 1.6f, 1.3f}};
+  const std::pair<int, int> screens[] = {{360, 640}, {390, 844}, {1080, 1920}, {640, 360}, {844, 390}, {1920, 1080}};
+  std::vector<std::string> texts;
+  std::vector<RasterJob> jobs;
+  std::vector<const char*> files;  // of each job
+  for (const Picture& p : pictures) {
+    texts.push_back(assetText(p.file));
+    ASSERT_FALSE(texts.back().empty()) << p.file;
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    for (const auto& [w, h] : screens) {
+      const auto [pw, ph] = drawnSize(w, h, pictures[i].worldWidth, pictures[i].worldHeight);
+      jobs.push_back(job(texts[i], pw, ph));
+    }
+    for (int w = 1; w < 64; w += 2)
+      for (int h = 1; h < 48; h += 2) jobs.push_back(job(texts[i], w, h));
+    files.resize(jobs.size(), pictures[i].file);
+  }
+  std::vector<RasterJob> expected = jobs;
+  engine::sdl::rasteriseAll(expected, 0);
+  auto box = sandbox(10.0);
+  box.rasteriseAll(jobs, 3, nullptr);
+
+  std::string wrong;
+  for (size_t i = 0; i < jobs.size(); ++i) {
+    const std::string which =
+        std::string(files[i]) + " at " + std::to_string(jobs[i].width) + "x" + std::to_string(jobs[i].height);
+    SDL_Surface* want = rgba(std::exchange(expected[i].result, nullptr));
+    SDL_Surface* got = rgba(std::exchange(jobs[i].result, nullptr));
+    int column = -1;
+    if (!want)
+      wrong += which + ": not drawn in process (" + expected[i].error + ")\n";
+    else if (!got)
+      wrong += which + " (" + std::to_string(want->w) + "x" + std::to_string(want->h) + " in process): " +
+               jobs[i].error + "\n";
+    else if (got->w != want->w || got->h != want->h)
+      wrong += which + ": came out " + std::to_string(got->w) + "x" + std::to_string(got->h) + ", in process " +
+               std::to_string(want->w) + "x" + std::to_string(want->h) + "\n";
+    else if (const int d = maxDifference(want, got, column); d != 0)
+      wrong += which + ": differs by " + std::to_string(d) + " at column " + std::to_string(column) + "\n";
+    SDL_FreeSurface(want);
+    SDL_FreeSurface(got);
+  }
+  EXPECT_TRUE(wrong.empty()) << wrong;
+}
+
+// A stand-in worker that answers every request with a picture of one
+// colour (bytes 10 20 30 255) `wider` and `taller` pixels over the size
+// asked for.
+constexpr const char* kOversizeWorker = R"py(
+import socket, struct, sys
+s = socket.socket(fileno=0)
+def take(n):
+    b = b""
+    while len(b) < n:
+        c = s.recv(n - len(b))
+        if not c:
+            sys.exit(0)
+        b += c
+    return b
+while True:
+    _, w, h, _, n = struct.unpack("=IiiIQ", take(24))
+    take(n)
+    w, h = w + int(sys.argv[1]), h + int(sys.argv[2])
+    s.sendall(struct.pack("=IIiiQ", 0x42435250, 1, w, h, 0) + bytes([10, 20, 30, 255]) * (w * h))
+)py";
+
+TEST(RasterSandbox, AnAnswerAPixelOverTheSizeIsTakenAndOneFurtherIsABrokenReply) {
+  const std::string script = ::testing::TempDir() + "baucua_oversize_worker." + std::to_string(::getpid()) + ".py";
+  std::ofstream(script) << kOversizeWorker;
+  using F = RasterJob::Failure;
+  const struct Case {
+    int wider, taller;
+    F failure;
+  } cases[] = {{0, 0, F::kNone}, {1, 0, F::kNone}, {0, 1, F::kNone}, {1, 1, F::kNone},
+               {2, 0, F::kWorker}, {0, 2, F::kWorker}, {3, 3, F::kWorker}};
+  const std::string svg = stripedPicture();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.wider) + " wider, " + std::to_string(c.taller) + " taller");
+    engine::sdl::RasterSandbox box({"/usr/bin/env", "python3", script, std::to_string(c.wider), std::to_string(c.taller)},
+                                   {10.0, 1ul << 30});
+    RasterJob j = job(svg, 27, 48);
+    j.format = SDL_PIXELFORMAT_ABGR8888;
+    box.rasteriseAll({&j, 1}, 1, nullptr);
+    EXPECT_EQ(j.failure, c.failure) << j.error;
+    if (c.failure != F::kNone) {
+      EXPECT_EQ(j.result, nullptr);
+      EXPECT_NE(j.error.find("SVG rasteriser"), std::string::npos) << j.error;
+      continue;
+    }
+    ASSERT_NE(j.result, nullptr) << j.error;
+    EXPECT_EQ(j.result->w, 27 + c.wider);
+    EXPECT_EQ(j.result->h, 48 + c.taller);
+    const auto* last = static_cast<const uint8_t*>(j.result->pixels) + long(j.result->h - 1) * j.result->pitch +
+                       long(j.result->w - 1) * 4;
+    EXPECT_EQ((std::vector<int>(last, last + 4)), (std::vector<int>{10, 20, 30, 255}));
+    SDL_FreeSurface(j.result);
+  }
+  std::remove(script.c_str());
 }
 
 TEST(RasterSandbox, AStopEndsTheWaitAtOnce) {

@@ -198,7 +198,8 @@ void RasterSandbox::run(Worker& w, RasterJob& job, const std::function<bool()>& 
   if (wire::writeAll(w.fd, &q, sizeof q) && wire::writeAll(w.fd, job.svg.data(), job.svg.size()))
     wait = readWithin(w.fd, &r, sizeof r, deadline, stop);
   const bool sane = r.magic == wire::kReplyMagic &&
-                    (r.ok ? r.width > 0 && r.height > 0 && r.width <= job.width && r.height <= job.height
+                    (r.ok ? r.width > 0 && r.height > 0 && r.width <= job.width + wire::kOverSize &&
+                                r.height <= job.height + wire::kOverSize
                           : r.errorBytes <= wire::kMaxErrorBytes);
   if (wait == Wait::kDone && !sane) wait = Wait::kClosed;
   if (wait == Wait::kDone && r.ok) {

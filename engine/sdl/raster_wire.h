@@ -22,8 +22,15 @@ struct Request {
   uint64_t svgBytes = 0;
 };
 
+// How many pixels a picture may come out wider or taller than asked:
+// IMG_LoadSizedSVG_RW fits the document into the size in float arithmetic
+// and rounds its size up, so a side that fills the size exactly may come
+// out as the size plus a hair, rounded up to one pixel more.
+constexpr int kOverSize = 1;
+
 // Followed by width * height * 4 bytes of ABGR8888 pixels, rows packed,
-// when `ok`; by `errorBytes` of text otherwise.
+// when `ok`; by `errorBytes` of text otherwise. The size is the picture's
+// as rasteriseAll made it: at most the size asked for plus kOverSize.
 struct Reply {
   uint32_t magic = kReplyMagic;
   uint32_t ok = 0;

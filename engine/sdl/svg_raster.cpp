@@ -154,7 +154,8 @@ void runStrip(RasterJob& job, const Strip& s, bool whole, std::atomic<bool>& fai
                                    job.height);
   bool ok = part != nullptr;
   if (ok && whole) {
-    // The whole document keeps its aspect ratio, so it may come out smaller.
+    // The whole document keeps its aspect ratio, so it may come out smaller
+    // (or a pixel larger: see rasteriseAll).
     if (part->format->format == job.format) {
       job.result = std::exchange(part, nullptr);
     } else {

@@ -32,7 +32,9 @@ struct RasterJob {
 };
 
 // Rasterises every job with IMG_LoadSizedSVG_RW, which keeps the document's
-// aspect ratio inside the size asked for. A large picture whose aspect
+// aspect ratio inside the size asked for, rounding up in float arithmetic:
+// a side may come out one pixel more than asked (whose last row or column
+// is all but empty). A large picture whose aspect
 // ratio matches its size is cut into vertical strips, each rendered from
 // the same document through a sub-rectangle of its view box, so that one
 // picture spreads over several threads. Vertical, because nanosvg steps
