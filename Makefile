@@ -22,7 +22,15 @@ build-asan: deps-test
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 
-test: deps-test build build-asan web
+# The web libraries' first build (tools/web/build-deps.sh) spends minutes in
+# configure scripts on one core each: it runs beside the native builds, its
+# progress in build-web/libs.log, shown if it fails.
+test: deps-test web-deps
+	@mkdir -p build-web && JOBS=$(JOBS) tools/web/build-deps.sh >/dev/null 2>build-web/libs.log & libs=$$!; \
+	  $(MAKE) --no-print-directory build build-asan JOBS=$(JOBS); built=$$?; \
+	  wait $$libs || { cat build-web/libs.log >&2; echo "baucua: the web libraries did not build (above); make web retries" >&2; exit 1; }; \
+	  exit $$built
+	@$(MAKE) --no-print-directory web JOBS=$(JOBS)
 	@ctest --preset default -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
 	@tools/web/run-node.sh tests/web/site_test.js build-web/site
