@@ -12,6 +12,7 @@
 #include "fair/encoding.h"
 #include "fair/journal.h"
 #include "fair/journal_lines.h"
+#include "fair/round.h"
 #include "fair/table.h"
 #include "fair/verify.h"
 #include "fair_support.h"
@@ -235,6 +236,16 @@ TEST(FairVerify, AGenuineJournalVerifies) {
   }
 }
 
+// Another player seed for a round's line, one under which its seed gives
+// other faces (one in 216 would give the same, and hide the change).
+std::string otherPlayerSeed(const json& line) {
+  const Digest seed = *parseHex(line["seed"].get<std::string>());
+  const int round = line["round"].get<int>();
+  const Faces journaled = deriveFaces(seed, line["player_seed"].get<std::string>(), round);
+  for (int n = 0;; ++n)
+    if (std::string other = "someone else's " + std::to_string(n); deriveFaces(seed, other, round) != journaled) return other;
+}
+
 TEST(FairVerify, TamperedJournalsNameTheLineAndRound) {
   const auto dir = scratchDir();
   const std::vector<json> genuine = genuineJournal(dir);
@@ -254,7 +265,8 @@ TEST(FairVerify, TamperedJournalsNameTheLineAndRound) {
        {"line 2: round 1: the SHA-256 of its seed is not the table's commitment"}},
       {"an animal", [](std::vector<json>& l) { l[1]["animals"][0] = l[1]["animals"][0] == "Nai" ? "Bau" : "Nai"; }, 1,
        {"line 2: round 1: animals"}},
-      {"the player seed", [](std::vector<json>& l) { l[2]["player_seed"] = "someone else's"; }, 1, {"line 3: round 2: faces"}},
+      {"the player seed", [](std::vector<json>& l) { l[2]["player_seed"] = otherPlayerSeed(l[2]); }, 1,
+       {"line 3: round 2: faces"}},
       {"a round number", [](std::vector<json>& l) { l[3]["round"] = 4; }, 1,
        {"line 4: round 4: round 3 is missing (a gap)", "line 5: round 4: round 5 was due"}},
       {"a round left out", [](std::vector<json>& l) { l.erase(l.begin() + 2); }, 1,
