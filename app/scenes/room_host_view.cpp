@@ -258,7 +258,8 @@ void RoomHostView::placeMarks() {
     for (const room::RoomGuest& g : room_->host().guests()) {
       if (g.name != players[i].name || !g.present) continue;
       const engine::Object& tile = w.at(p->view.seats[i].tile);
-      mark.position = {tile.position.x + tile.width * 0.5f - 0.3f, tile.position.y + tile.height * 0.5f - 0.3f, 0};
+      // A badge on the tile's top right corner, clear of the name under it.
+      mark.position = {tile.position.x + tile.width * 0.5f - 0.2f, tile.position.y + tile.height * 0.5f, 0};
       mark.label.text = "☎";
       mark.label.color = g.colour >= 0 ? (bets::kSeatColours[size_t(g.colour)] << 8) | 0xffu : kPhoneColour;  // RGB to RGBA
     }
