@@ -105,6 +105,20 @@ inline int verifyJournal(const std::filesystem::path& file, std::ostream& out, s
 
 // A fresh folder for the running test and process (two builds may run the
 // same test at once), removed by the next run of the same test.
+// The scratch folders this test program made, removed when it ends.
+struct ScratchFolders {
+  std::vector<std::filesystem::path> made;
+  ~ScratchFolders() {
+    std::error_code ec;
+    for (const auto& dir : made) std::filesystem::remove_all(dir, ec);
+  }
+};
+inline ScratchFolders& scratchFolders() {
+  static ScratchFolders folders;
+  return folders;
+}
+
+// A fresh folder of the running test's own, gone when the program ends.
 inline std::filesystem::path scratchDir() {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
   std::string name = std::string(info->test_suite_name()) + "." + info->name();
@@ -113,6 +127,7 @@ inline std::filesystem::path scratchDir() {
   const auto dir = std::filesystem::path(::testing::TempDir()) / ("baucua_fair." + name + "." + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  scratchFolders().made.push_back(dir);
   return dir;
 }
 

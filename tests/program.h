@@ -31,8 +31,20 @@ struct Outcome {
   }
 };
 
+// The scratch paths this test program named, removed when it ends.
+struct ScratchPaths {
+  std::vector<fs::path> named;
+  ~ScratchPaths() {
+    std::error_code ec;
+    for (const auto& p : named) fs::remove_all(p, ec);
+  }
+};
+
 inline std::string scratch(const std::string& name) {
-  return (fs::temp_directory_path() / ("baucua_window_" + std::to_string(::getpid()) + "_" + name)).string();
+  static ScratchPaths paths;
+  const fs::path p = fs::temp_directory_path() / ("baucua_window_" + std::to_string(::getpid()) + "_" + name);
+  paths.named.push_back(p);
+  return p.string();
 }
 
 inline std::string slurp(const std::string& path) {
