@@ -30,6 +30,11 @@ for lang in vi en; do
   shot gameplay-open GamePlay gameplay-open
   shot 20192020-closed 20192020 20192020-closed
   for name in 20192020-open 20192020-stakes 20192020-settled check-view; do shot "$name" 20192020 "$name"; done
+  # The watch view, the room's panel and a guest's screen (the desktop has no
+  # wires to other phones, so these show what it says instead).
+  shot watch WatchScene
+  shot room-panel 20192020 room-panel
+  shot guest GuestScene
   # Sideways: the same tables on a screen wider than tall.
   shot menu-wide MenuScene "" 960x540
   shot gameplay-open-wide GamePlay gameplay-open 960x540
