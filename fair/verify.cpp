@@ -337,7 +337,7 @@ bool readJournal(const std::filesystem::path& path, const std::string& shown, bo
                    " MB"),
              false;
     std::string why = prescan(text);
-    const json j = why.empty() ? json::parse(text, nullptr, false) : json();
+    const json j = why.empty() ? json::parse(std::string_view(text), nullptr, false) : json();
     if (why.empty() && j.is_discarded()) why = "not valid JSON";
     if (!why.empty() && got == engine::LineReader::Got::Last && last) {
       v.say("warning: " + placeText(shown, n) +

@@ -76,7 +76,8 @@ void RoomGuestView::start() {
 // when none was kept (or what was kept is not this screen's).
 void RoomGuestView::restore() {
   engine::RandomSource& random = world().random();
-  const nlohmann::json kept = nlohmann::json::parse(load ? load() : std::string(), nullptr, false);
+  const std::string text = load ? load() : std::string();
+  const nlohmann::json kept = nlohmann::json::parse(std::string_view(text), nullptr, false);
   const std::string name = kept.is_object() ? kept.value("name", "") : "";
   std::optional<fair::Digest> top;
   std::string table;
