@@ -13,8 +13,6 @@ using engine::ObjectId;
 using engine::World;
 using texts::Text;
 
-constexpr uint32_t kCream = 0xfff3d6ff, kGreen = 0x8be08bff, kRed = 0xff5a4fff, kGold = 0xffd54fff;
-
 std::string words(Text key, const texts::Language& l) { return std::string(texts::text(key, l)); }
 
 // The host's reasons for a refusal that this phone says in its own words.
