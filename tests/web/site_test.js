@@ -78,10 +78,10 @@ const WORKER_MS = 15000; // long enough for the worker to install the whole site
 const BUSY_MS = 3000;    // long enough for a tab that could start to draw its first frame
 
 // Whether a tab shows the line that the table is open elsewhere (with
-// `words` in it) and has not loaded the game.
+// `words` in it) and has not started the game (its code may have loaded).
 async function tabWaits(tab, words) {
   const line = await tab.textContent('#status');
-  const loaded = await tab.evaluate(() => !!document.querySelector('script[src="baucua.js"]') ||
+  const loaded = await tab.evaluate(() => !!(window.Module && window.Module.calledRun) ||
                                           performance.getEntriesByName('baucua-first-frame').length > 0);
   console.log(`     the second tab says: ${line}`);
   return line.includes(words) && !loaded;
