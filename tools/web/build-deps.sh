@@ -154,13 +154,37 @@ build_sodium() {
   echo "  libsodium done" >&2
 }
 
+# Every picture of the game at the sizes it is drawn at on phones and
+# desktops (and a small and a lopsided one), by nanosvg as it comes and as
+# patched, native: the patches are refused unless the pixels are the same.
+same_pixels() {  # folder-as-it-comes patched-folder
+  local sizes=780x1387,1170x2080,1387x780,333x201,64x64 svg
+  svg=("$here"/../../assets/*.svg)
+  for side in "$1" "$2"; do
+    gcc -O2 -I"$side" -o "$side/same-pixels" "$here/nanosvg-same-pixels.c" -lm >>"$log" 2>&1 ||
+      fail "building the nanosvg check failed; see $log"
+  done
+  cmp -s <("$1/same-pixels" "$sizes" "${svg[@]}") <("$2/same-pixels" "$sizes" "${svg[@]}") ||
+    fail "the nanosvg patches change pixels (tools/web/nanosvg-*.patch): they must only skip work"
+  echo "  nanosvg patches: same pixels for ${#svg[@]} pictures" >&2
+}
+
 build_sdl_libraries() {
-  # nanosvg's rasteriser walks every row of the picture for every shape;
-  # the patch skips the rows above and below the shape's edges, which it
-  # leaves untouched (the pixels are the same).
-  local image
+  # nanosvg's rasteriser walks every row of the picture for every shape,
+  # and blends every pixel between a row's first and last edge: the patches
+  # skip the rows above and below the shape's edges, and the pixels of a
+  # solid colour's row that it does not cover, both of which it leaves
+  # untouched, and write the wholly covered pixels of an opaque colour as
+  # that colour without blending. The pixels are the same: same_pixels
+  # checks it before the library is built.
+  local image patch
   image=$(fetch libsdl2-image libsdl2-image)
-  patch -s -p1 -d "$image" <"$here/nanosvg-empty-rows.patch" >>"$log" 2>&1 || fail "patching nanosvg failed; see $log"
+  mkdir -p "$work/nanosvg-as-it-comes"
+  cp "$image/nanosvg.h" "$image/nanosvgrast.h" "$work/nanosvg-as-it-comes/"
+  for patch in nanosvg-empty-rows nanosvg-covered-runs; do
+    patch -s -p1 -d "$image" <"$here/$patch.patch" >>"$log" 2>&1 || fail "patching nanosvg ($patch) failed; see $log"
+  done
+  same_pixels "$work/nanosvg-as-it-comes" "$image"
   FLAGS=$speed_flags cmake_build sdl2-image "$image" -DSDL2IMAGE_VENDORED=OFF \
     -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_BACKEND_STB=ON -DSDL2IMAGE_SAMPLES=OFF -DSDL2IMAGE_TESTS=OFF \
     -DSDL2IMAGE_BMP=ON -DSDL2IMAGE_PNG=ON -DSDL2IMAGE_SVG=ON -DSDL2IMAGE_AVIF=OFF -DSDL2IMAGE_GIF=OFF \

@@ -90,7 +90,7 @@ fi
 
 packages=(
   emscripten chromium
-  dpkg-dev autoconf automake libtool autopoint
+  dpkg-dev autoconf automake libtool autopoint gcc libc6-dev
   fonttools librsvg2-bin imagemagick fonts-dejavu-core node-terser
   cmake make python3 gzip qrencode zbar-tools iproute2
 )
