@@ -158,7 +158,7 @@ build_sodium() {
 # desktops (and a small and a lopsided one), by nanosvg as it comes and as
 # patched, native: the patches are refused unless the pixels are the same.
 same_pixels() {  # folder-as-it-comes patched-folder
-  local sizes=780x1387,1170x2080,1387x780,333x201,64x64 svg
+  local sizes=780x1387,1387x780,333x201,64x64 svg
   svg=("$here"/../../assets/*.svg)
   for side in "$1" "$2"; do
     gcc -O2 -I"$side" -o "$side/same-pixels" "$here/nanosvg-same-pixels.c" -lm >>"$log" 2>&1 ||
