@@ -164,8 +164,12 @@ same_pixels() {  # folder-as-it-comes patched-folder
     gcc -O2 -I"$side" -o "$side/same-pixels" "$here/nanosvg-same-pixels.c" -lm >>"$log" 2>&1 ||
       fail "building the nanosvg check failed; see $log"
   done
-  cmp -s <("$1/same-pixels" "$sizes" "${svg[@]}") <("$2/same-pixels" "$sizes" "${svg[@]}") ||
+  for side in "$1" "$2"; do
+    "$side/same-pixels" "$sizes" "${svg[@]}" >"$side/pixels" 2>>"$log" || fail "the nanosvg check failed to draw; see $log"
+  done
+  cmp -s "$1/pixels" "$2/pixels" ||
     fail "the nanosvg patches change pixels (tools/web/nanosvg-*.patch): they must only skip work"
+  rm -f "$1/pixels" "$2/pixels"
   echo "  nanosvg patches: same pixels for ${#svg[@]} pictures" >&2
 }
 

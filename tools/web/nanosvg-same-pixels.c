@@ -30,24 +30,29 @@ static char* readAll(const char* path) {
 int main(int argc, char** argv) {
   if (argc < 3) return 2;
   NSVGrasterizer* r = nsvgCreateRasterizer();
+  if (!r) return 2;
   for (int i = 2; i < argc; i++) {
-    for (const char* size = argv[1]; size && *size; size = strchr(size, ',') ? strchr(size, ',') + 1 : NULL) {
+    char* text = readAll(argv[i]);
+    NSVGimage* image = text ? nsvgParse(text, "px", 96.0f) : NULL;  // parsing takes the text apart
+    if (!image) {
+      fprintf(stderr, "nanosvg-same-pixels: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    for (const char* size = argv[1]; size; size = strchr(size, ',') ? strchr(size, ',') + 1 : NULL) {
       int w = 0, h = 0;
-      char* text = readAll(argv[i]);
-      if (!text || sscanf(size, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
-      NSVGimage* image = nsvgParse(text, "px", 96.0f);
+      if (sscanf(size, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) return 2;
       unsigned char* pixels = calloc((size_t)w * h, 4);
-      if (!image || !pixels) return 2;
+      if (!pixels) return 1;
       if (image->width > 0 && image->height > 0) {
         const float scale = fminf(w / image->width, h / image->height);
         nsvgRasterize(r, image, 0, 0, scale, pixels, w, h, w * 4);
       }
       fwrite(pixels, 4, (size_t)w * h, stdout);
       free(pixels);
-      nsvgDelete(image);
-      free(text);
     }
+    nsvgDelete(image);
+    free(text);
   }
   nsvgDeleteRasterizer(r);
-  return 0;
+  return fflush(stdout) == 0 ? 0 : 1;
 }
