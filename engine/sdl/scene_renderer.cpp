@@ -21,8 +21,10 @@ namespace {
 constexpr size_t kMaxSizesPerPicture = 4;
 // Brightness (of 255) of the background drawn beyond the world's edges.
 constexpr uint8_t kEdgeShade = 150;
+#ifndef __EMSCRIPTEN__
 // Worker processes for pictures from outside, at most.
 constexpr unsigned kMaxWorkers = 4;
+#endif
 
 SDL_Texture* toTexture(SDL_Renderer* r, SDL_Surface* s) {
   if (!s) return nullptr;
@@ -60,8 +62,10 @@ SceneRenderer::~SceneRenderer() {
 }
 
 void SceneRenderer::addPicture(std::string stem, std::string svg, std::string outsidePath) {
+#ifndef __EMSCRIPTEN__
   if (!outsidePath.empty() && !sandbox_)
     sandbox_ = std::make_unique<RasterSandbox>(std::vector<std::string>{"/proc/self/exe", kRasterWorkerFlag});
+#endif
   for (Picture& p : pictures_)
     if (p.stem == stem) {
       p.svg = std::move(svg);
@@ -192,9 +196,16 @@ size_t SceneRenderer::makeJobs(std::vector<Wanted>& wanted, std::vector<RasterJo
 }
 
 void SceneRenderer::runJobs(std::span<RasterJob> jobs, size_t own) {
+#ifdef __EMSCRIPTEN__
+  // A page starts no processes; its pictures all come from its own packed
+  // folder, and any other is drawn here too.
+  (void)own;
+  rasteriseAll(jobs, threads_);
+#else
   rasteriseAll(jobs.first(own), threads_);
   if (own < jobs.size() && sandbox_)
     sandbox_->rasteriseAll(jobs.subspan(own), std::min(kMaxWorkers, threads_ + 1), quitSignalled);
+#endif
 }
 
 void SceneRenderer::adopt(const std::vector<Wanted>& wanted, std::vector<RasterJob>& jobs, double now) {

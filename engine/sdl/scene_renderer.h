@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#ifndef __EMSCRIPTEN__
 #include "engine/sdl/raster_sandbox.h"
+#endif
 #include "engine/sdl/svg_raster.h"
 #include "engine/sdl/view.h"
 #include "engine/world.h"
@@ -255,7 +257,9 @@ class SceneRenderer {
   int maxTexture_ = 4096;
   unsigned threads_ = 1;
   uint32_t format_ = RasterJob::kArgb8888;  // of the rasters, as the renderer likes it
+#ifndef __EMSCRIPTEN__
   std::unique_ptr<RasterSandbox> sandbox_;  // made with the first picture from outside
+#endif
 
   View view_;
   uint32_t viewGeneration_ = 0;
