@@ -24,10 +24,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/game/room_wire.h"
 #include "app/texts/texts.h"
+#include "engine/sdl/svg_raster.h"
 
 namespace baucua::app {
 
@@ -138,6 +140,17 @@ struct ShellPlatform {
   // a nullptr from it: this platform has no wires (the desktop), and the
   // room's buttons say that rooms are played in the browser version.
   std::function<std::unique_ptr<RoomWire>()> roomWire;
+  // Rasterises the first scene's pictures away from this thread (a page's
+  // workers), as SceneRenderer::setOffload says; the first frame waits for
+  // them (Shell::waiting). None: threads of this process do it, or the
+  // first frame itself where there are none.
+  std::function<void(std::vector<engine::sdl::RasterJob> jobs,
+                     std::function<void(std::vector<engine::sdl::RasterJob> jobs)> done)>
+      rasterElsewhere;
+  // The output's size in pixels before the window opens, where the window's
+  // default size is not it (a page's canvas, sized by the page). None: that
+  // size, or the one asked for on the command line.
+  std::function<std::pair<int, int>()> firstOutputPixels;
 };
 
 }  // namespace baucua::app

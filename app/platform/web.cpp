@@ -25,6 +25,7 @@
 #include "app/script/options.h"
 #include "app/shell/shell.h"
 #include "app/platform/web_download.h"
+#include "app/platform/web_raster.h"
 #include "app/platform/web_room.h"
 #include "app/platform/web_scan.h"
 #include "app/platform/web_storage.h"
@@ -38,6 +39,9 @@ namespace {
 constexpr double kMaxStep = 0.25;   // seconds of world time a frame at most
 constexpr double kMinStep = 1e-6;   // a frame always moves time on
 constexpr double kSaveCheck = 1.0;  // seconds between looks for changed saved files
+// Seconds the first frame waits for the pictures the workers make
+// (web_raster.h); after that it makes the missing ones itself.
+constexpr double kRasterWait = 2.0;
 
 // Tells the page that the game stopped, with the reason in words.
 EM_JS(void, pageStopped, (const char* what), { Module.onAbort && Module.onAbort(UTF8ToString(what)); });
@@ -89,6 +93,12 @@ EM_JS(void, keepDrawingBuffer, (), {
   c.getContext = (type, attributes) => get(type, Object.assign({}, attributes, { preserveDrawingBuffer: true }));
 });
 EM_JS(void, pageCalm, (int calm), { Module.phone && Module.phone.calm(!!calm); });
+// The canvas's size in pixels as SDL will make it: its CSS size times the
+// pixel ratio, whole pixels cut off; width and height in one number.
+EM_JS(int, pageCanvasPixels, (), {
+  const r = Module.canvas.getBoundingClientRect(), k = window.devicePixelRatio || 1;
+  return Math.trunc(r.width * k) * 65536 + Math.trunc(r.height * k);
+});
 
 constexpr int kTextBoxBytes = 1024;  // more than a name or a player seed can hold
 
@@ -142,6 +152,11 @@ ShellPlatform pagePlatform() {
   p.roomWire = web::makeRoomWire;
   p.announce = [](std::string_view text) { pageSay(std::string(text).c_str()); };
   p.controlsChanged = tellControls;
+  p.rasterElsewhere = web::rasterElsewhere();
+  p.firstOutputPixels = [] {
+    const int both = pageCanvasPixels();
+    return std::pair<int, int>{both / 65536, both % 65536};
+  };
   return p;
 }
 
@@ -152,6 +167,8 @@ struct Page {
   std::unique_ptr<Shell> shell;
   double last = 0;           // milliseconds of the page's clock at the last frame
   double lastSaveCheck = 0;  // milliseconds
+  double openedAt = 0;  // milliseconds, as the shell opened
+  bool opened = false;
   bool shown = false;
   bool stopped = false;
 };
@@ -163,12 +180,25 @@ void stop(Page& p, const std::string& why) {
   p.stopped = true;
 }
 
-// Opens the shell once the saved files are in: the table is read from
-// them as the game starts. False when it cannot start.
-bool open(Page& p) {
+// Makes the shell and what it needs no saved files for (Shell::prepare),
+// while they load.
+void prepare(Page& p) {
   p.options.run.stateDir = web::kSaveDir;
   p.random = engine::makeSystemRandom();
   p.shell = std::make_unique<Shell>(p.options, *p.random, p.out, p.err, pagePlatform());
+  try {
+    if (!p.shell->prepare()) stop(p, "exit status " + std::to_string(p.shell->status()));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "baucua: %s\n", e.what());
+    stop(p, e.what());
+  }
+}
+
+// Opens the game once the saved files are in: the table is read from
+// them as the game starts. False when it cannot start.
+bool open(Page& p) {
+  p.opened = true;
+  p.openedAt = emscripten_get_now();
   if (p.shell->open()) return true;
   stop(p, "exit status " + std::to_string(p.shell->status()));
   return false;
@@ -178,12 +208,13 @@ void frame(void* arg) {
   Page& p = *static_cast<Page*>(arg);
   if (p.stopped || !web::savesLoaded()) return;
   try {
-    if (!p.shell && !open(p)) return;
+    if (!p.opened && !open(p)) return;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "baucua: %s\n", e.what());
     return stop(p, e.what());
   }
   const double now = emscripten_get_now();
+  if (!p.shown && p.shell->waiting() && now - p.openedAt < kRasterWait * 1000) return;
   if (p.last == 0) p.last = now;
   const double dt = std::clamp((now - p.last) / 1000.0, kMinStep, kMaxStep);
   p.last = now;
@@ -208,7 +239,7 @@ Page* thePage = nullptr;  // the page lives as long as the tab
 // kept for the next start as well as flushed.
 extern "C" EMSCRIPTEN_KEEPALIVE void baucuaPageHidden() {
   using namespace baucua::app;
-  if (!thePage || !thePage->shell) return;
+  if (!thePage || !thePage->shell || !thePage->opened) return;
   const std::string dir = web::kSaveDir;
   const std::string journal = dir + "/" + baucua::fair::kJournalFile;
   std::error_code ec;
@@ -227,7 +258,9 @@ int main() {
   web::mountSaves();
   listenForPageHide();
   keepDrawingBuffer();
+  web::startRasterWorkers();
   thePage = new Page;
+  prepare(*thePage);
   emscripten_set_main_loop_arg(frame, thePage, 0, false);
   return 0;
 }

@@ -206,10 +206,38 @@ std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string&
       dir, tableWarnings([this](std::string_view line) { err_ << "baucua: " << line << "\n"; }), texts::seatNames(language));
 }
 
+bool Shell::loadTheAssets() {
+  assets_ = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets, !options_.assets.empty());
+  return assets_.error.empty() || fail(assets_.error);
+}
+
+bool Shell::prepare() {
+  const std::string scene = options_.run.scene.empty() ? kMenuScene : options_.run.scene;
+  if (prepared_ || !isSceneName(scene)) return true;  // open() says what is wrong
+  if (!loadTheAssets()) return false;
+  SceneOptions like;
+  like.exitButton = platform_.canQuit;
+  like.stillDecorations = platform_.stillDecorations;
+  like.camera = bool(platform_.scanner);
+  GameSetup languages;
+  chooseLanguage(languages, std::string());
+  like.language = languages.scenes.language;
+  engine::World first(random_, *log_);
+  addScenes(first, nullptr, {}, like);
+  first.loadScene(scene);
+  const engine::sdl::WindowDef def;
+  const auto [width, height] = firstOutputPixels(def);
+  arrangeScene(first, width > height);
+  if (!openRenderer(first)) return false;
+  prepared_ = true;
+  return true;
+}
+
+bool Shell::waiting() const { return scene_ && scene_->prefetching(); }
+
 bool Shell::open() {
   if (!checkOptions()) return false;
-  Assets assets = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets, !options_.assets.empty());
-  if (!assets.error.empty()) return fail(assets.error);
+  if (!prepared_ && !loadTheAssets()) return false;
 
   // The sounds take tens of milliseconds to compute: they are made while
   // the window opens. A page without cross-origin isolation has one
@@ -225,30 +253,39 @@ bool Shell::open() {
   // is open.
   game_->setLandscape(options_.width > options_.height);  // the window's first shape
   if (const Frame f = game_->start(); f.stop && f.status != 0) return fail(f.error, f.status);
-  if (!openRenderer(assets)) return false;
+  if (!prepared_ && !openRenderer(game_->world())) return false;
   if (!soundAfterFirstFrame_) openSound();
   return true;
 }
 
-bool Shell::openRenderer(const Assets& assets) {
+std::pair<int, int> Shell::firstOutputPixels(const engine::sdl::WindowDef& def) const {
+  if (platform_.firstOutputPixels) return platform_.firstOutputPixels();
+  const bool sized = options_.width > 0 && options_.height > 0;
+  return {sized ? options_.width : def.defaultWidth, sized ? options_.height : def.defaultHeight};
+}
+
+// The renderer, the window and the fonts, with `first` (the first scene,
+// or one like it) giving the world's shape and the pictures to start on.
+bool Shell::openRenderer(const engine::World& first) {
   engine::sdl::WindowDef def;
   def.title = texts::text(texts::Text::GameTitle).data();  // a string literal: ends in a NUL
   def.width = options_.width;
   def.height = options_.height;
   def.vsync = !bench_;
-  const auto [worldWidth, worldHeight] = worldSize(game_->world());
+  const auto [worldWidth, worldHeight] = worldSize(first);
   scene_ = std::make_unique<engine::sdl::SceneRenderer>(worldWidth, worldHeight);
   scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
   scene_->setFillEdges(platform_.fillEdges);
   scene_->setPictureSource(qrPicture);
   // The benchmark times frames drawn, not frames waited for.
   if (!bench_) scene_->setSteadyRate(kDecorationTag, kDecorationsPerSecond);
-  for (const Assets::Picture& p : assets.pictures) scene_->addPicture(p.stem, p.svg, p.outsidePath);
+  for (Assets::Picture& p : assets_.pictures)
+    scene_->addPicture(std::move(p.stem), std::move(p.svg), std::move(p.outsidePath));
+  if (platform_.rasterElsewhere) scene_->setOffload(platform_.rasterElsewhere);
   // Output pixels are window points on most screens; where they are not,
   // the first frame rasterises again at its real size.
-  const bool sized = options_.width > 0 && options_.height > 0;
-  scene_->prefetch(game_->world(), sized ? options_.width : def.defaultWidth,
-                   sized ? options_.height : def.defaultHeight);
+  const auto [width, height] = firstOutputPixels(def);
+  scene_->prefetch(first, width, height);
 
   if (std::string why; !window_.open(def, why))
     return fail("no display available (" + why + "); use --headless to run without a window");
@@ -257,6 +294,7 @@ bool Shell::openRenderer(const Assets& assets) {
   window_.setTextInput(false);
   if (TTF_Init() != 0) return fail(std::string("cannot start the font library (") + TTF_GetError() + ")");
   ttf_ = true;
+  const Assets assets = std::exchange(assets_, {});
   if (std::string why; !scene_->openFonts(assets.fontRegular, assets.fontBold, why)) return fail(why);
   return true;
 }

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/game/assets.h"
 #include "app/game/game.h"
 #include "app/platform/folder_lock.h"
 #include "app/platform/platform.h"
@@ -42,6 +43,16 @@ class Shell {
   // the sound, and starts the first scene. False when it could not: the
   // one line is on `err` and status() is the exit status.
   bool open();
+  // The part of open() that needs no saved files, for a platform that reads
+  // them slowly (a page, from the browser's storage) to call while they
+  // load: the assets, the window, the renderer and the fonts, and the
+  // first scene's pictures on their way, found in a scene like it (the
+  // same scene on a table kept nowhere). open() then does the rest. False
+  // as open() says.
+  bool prepare();
+  // The first frame's pictures are still being made elsewhere
+  // (ShellPlatform::rasterElsewhere): a frame now would make them itself.
+  bool waiting() const;
   // One frame of `dt` seconds of world time (the driver measures it). False
   // when the run is over: status() is then the exit status.
   bool frame(double dt);
@@ -67,7 +78,9 @@ class Shell {
   bool keepState(GameSetup& setup, bool timed);
   void chooseLanguage(GameSetup& setup, const std::string& keptDir);
   std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir, const texts::Language& language);
-  bool openRenderer(const struct Assets& assets);
+  bool loadTheAssets();
+  std::pair<int, int> firstOutputPixels(const engine::sdl::WindowDef& def) const;
+  bool openRenderer(const engine::World& first);
   void makeSounds();
   void openSound();
   void pressAt(float px, float py);
@@ -90,10 +103,12 @@ class Shell {
   bool scanning_ = false;  // the scanner was started and not stopped since
   ScanRect cameraRect_;    // where it was last asked to show its picture
   bool bench_ = false;
+  bool prepared_ = false;
 
   FolderLock lock_;  // of the state folder; outlives the game, which journals its end
   std::unique_ptr<engine::LogSink> log_;
   std::unique_ptr<Game> game_;
+  Assets assets_;  // until the renderer has them
   std::thread synth_;
   std::vector<int16_t> openClip_, closeClip_, music_;
   engine::sdl::SdlWindow window_;

@@ -253,15 +253,32 @@ void SceneRenderer::setWorldSize(float worldWidth, float worldHeight) {
 
 void SceneRenderer::prefetch(const World& world, int pixelWidth, int pixelHeight) {
 #ifdef __EMSCRIPTEN__
-  // No thread to work beside the caller: the first frame rasterises.
-  (void)world, (void)pixelWidth, (void)pixelHeight;
-  return;
+  // No thread to work beside the caller: without somewhere to send them,
+  // the first frame rasterises.
+  if (!offload_) return;
 #endif
-  if (prefetcher_.joinable()) return;
+  if (prefetcher_.joinable() || prefetchPending_ || prefetchArrived_) return;
   const View v = View::fit(pixelWidth, pixelHeight, worldWidth_, worldHeight_);
   collectMissing(world, v, prefetchWanted_, 0);
   prefetchOwn_ = makeJobs(prefetchWanted_, prefetchJobs_);
-  prefetcher_ = std::thread([this] { runJobs(prefetchJobs_, prefetchOwn_); });
+  if (!offload_) {
+    prefetcher_ = std::thread([this] { runJobs(prefetchJobs_, prefetchOwn_); });
+    return;
+  }
+  // Pictures from outside are for the worker processes: the first frame makes them.
+  prefetchWanted_.resize(prefetchOwn_);
+  prefetchJobs_.resize(prefetchOwn_);
+  if (prefetchJobs_.empty()) return;
+  prefetchPending_ = true;
+  offload_(prefetchJobs_, [this, alive = std::weak_ptr<int>(alive_)](std::vector<RasterJob> jobs) {
+    if (alive.expired() || !prefetchPending_ || jobs.size() != prefetchJobs_.size()) {
+      for (RasterJob& j : jobs) SDL_FreeSurface(j.result);
+      return;
+    }
+    prefetchJobs_ = std::move(jobs);
+    prefetchPending_ = false;
+    prefetchArrived_ = true;
+  });
 }
 
 const SceneRenderer::LabelTexture* SceneRenderer::labelTexture(const Label& label, int pixelHeight, int maxWidth,
@@ -347,9 +364,13 @@ void SceneRenderer::updateOrder(const World& world) {
 // pictures this frame lacks.
 void SceneRenderer::prepare(const World& world, double now) {
   updateView(now);
-  if (prefetcher_.joinable()) {
-    prefetcher_.join();
-    adopt(prefetchWanted_, prefetchJobs_, now);
+  if (prefetcher_.joinable() || prefetchArrived_ || prefetchPending_) {
+    if (prefetcher_.joinable()) prefetcher_.join();
+    // Still out (prefetchPending_): this frame makes them, and they are
+    // dropped when they come.
+    if (!prefetchPending_) adopt(prefetchWanted_, prefetchJobs_, now);
+    else prefetchJobs_.clear();
+    prefetchPending_ = prefetchArrived_ = false;
     prefetchWanted_ = {};
     prefetchJobs_ = {};
   }

@@ -96,6 +96,16 @@ class SceneRenderer {
   // would draw on an output of this many pixels, so that they are ready
   // when the renderer is. The world is read only during this call.
   void prefetch(const World& world, int pixelWidth, int pixelHeight);
+  // Where prefetch() sends its jobs in place of a thread of this process
+  // (a page's workers): `offload` takes the jobs, whose SVG text stays
+  // alive until `done`, and later calls `done` on this thread, between
+  // draws, with each job's result or failure. Until then prefetching() is
+  // true; a draw before that makes the pictures itself, and what comes
+  // back afterwards is dropped.
+  using Done = std::function<void(std::vector<RasterJob> jobs)>;
+  using Offload = std::function<void(std::vector<RasterJob> jobs, Done done)>;
+  void setOffload(Offload offload) { offload_ = std::move(offload); }
+  bool prefetching() const { return prefetchPending_; }
   // The renderer to draw with; textures are made from here on.
   void attach(SDL_Renderer* renderer);
 
@@ -287,6 +297,10 @@ class SceneRenderer {
   std::vector<Wanted> prefetchWanted_;
   std::vector<RasterJob> prefetchJobs_;
   size_t prefetchOwn_ = 0;
+  Offload offload_;
+  bool prefetchPending_ = false;  // sent to offload_, not back yet
+  bool prefetchArrived_ = false;  // back from offload_, not adopted yet
+  std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // what offload_'s answer checks
 
   // The frame as last drawn, by draw order position: each object's look
   // and bounds; and the boxes to draw again.

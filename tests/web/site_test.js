@@ -3,7 +3,8 @@
 // reload with no network, and a second tab of the site while one plays;
 // then, in each language, what a screen reader meets: the buttons over
 // the canvas by their names, pressed through the accessibility tree, and
-// the live region that announces each round.
+// the live region that announces each round; and the first frame's
+// pictures drawn by the page's workers, and without them.
 // Everything it checks is on screen (screenshots) or in the page's own
 // words; the page tells it nothing about outcomes.
 //   tools/web/run-node.sh tests/web/site_test.js [SITE_DIR]
@@ -248,6 +249,59 @@ async function playSideways(browser, url, pictures, check) {
   }
 }
 
+// The first frame's pictures come from the page's raster workers, and are
+// the very pixels the page makes itself: the menu, with its decorations
+// standing still, is the same image when the workers draw it, when the
+// page has no workers, and when its workers cannot draw (they never get
+// the game's code, so they answer every picture with none).
+const WORKER_CASES = [
+  { name: 'with the raster workers', script: () => {} },
+  { name: 'with no workers at all', script: () => { delete window.Worker; } },
+  { name: 'with workers that cannot draw', script: () => {
+    const send = Worker.prototype.postMessage;
+    Worker.prototype.postMessage = function (m, t) { if (!(m && m.module)) send.call(this, m, t); };
+  } },
+];
+async function workersDrawTheSame(browser, site) {
+  const shots = [];
+  for (const c of WORKER_CASES) {
+    const server = await serve(site);
+    const context = await phoneContext(browser, { locale: 'vi-VN', reducedMotion: 'reduce' });
+    const page = await context.newPage();
+    try {
+      await page.addInitScript(c.script);
+      // The pictures the workers answer with, counted as the page receives them.
+      await page.addInitScript(() => {
+        window.__drawnByWorkers = 0;
+        const W = window.Worker;
+        if (!W) return;
+        window.Worker = function (url) {
+          const w = new W(url);
+          w.addEventListener('message', (e) => { if (e.data && e.data.answer) ++window.__drawnByWorkers; });
+          return w;
+        };
+        window.Worker.prototype = W.prototype;
+      });
+      await page.goto(server.url);
+      await firstFrameMs(page);
+      await page.waitForTimeout(SETTLE_MS);
+      shots.push({ name: c.name, png: await page.screenshot(), byWorkers: await page.evaluate(() => window.__drawnByWorkers) });
+    } catch (e) {
+      check(false, `the menu came up ${c.name} (${e.message.split('\n')[0]})`);
+    } finally {
+      await context.close();
+      await server.close().catch(() => {});
+    }
+  }
+  const [workers, ...others] = shots;
+  if (!workers) return;
+  check(workers.byWorkers > 0, `the workers drew the first frame's pictures (${workers.byWorkers} of them)`);
+  for (const o of others) {
+    check(o.byWorkers === 0, `${o.name}, the page drew every picture itself`);
+    check(Buffer.compare(workers.png, o.png) === 0, `the menu ${o.name} is pixel for pixel the menu ${workers.name}`);
+  }
+}
+
 async function main() {
   fs.mkdirSync(shotDir, { recursive: true });
   const server = await serve(site);
@@ -423,6 +477,7 @@ async function main() {
     check(false, `the run went through (${e.message.split('\n')[0]})`);
   } finally {
     for (const [locale, words] of SCREEN_READER) await screenReaderRound(browser, site, locale, words);
+    await workersDrawTheSame(browser, site);
     check(errors.length === 0, `no error in the console${errors.length ? ': ' + errors.join(' | ') : ''}`);
     await browser.close();
     await server.close().catch(() => {});
