@@ -8,7 +8,8 @@
 //   web.cpp      a page's canvas looped by the browser's animation frames,
 //                files kept in IndexedDB (web_storage), the journal offered
 //                as a download (web_download), the camera read for QR
-//                codes (web_scan). No exit, no command line.
+//                codes (web_scan), the first scene's pictures made in the
+//                page's workers (web_raster). No exit, no command line.
 //
 // The headless runner (app/script/runner.h) is the third driver: no window
 // and no sound, a fixed time step, for scripts and tests.
