@@ -30,8 +30,13 @@ std::string checkFont(const std::string& font) {
 
 Assets loadAssets(const std::string& pictureDir, bool outside, const std::string& fontRegular,
                   const std::string& fontBold) {
+  return loadAssets(pictureDir, outside, pictureStems(), fontRegular, fontBold);
+}
+
+Assets loadAssets(const std::string& pictureDir, bool outside, const std::vector<std::string>& stems,
+                  const std::string& fontRegular, const std::string& fontBold) {
   Assets a;
-  for (const std::string& stem : pictureStems()) {
+  for (const std::string& stem : stems) {
     const std::string path = pictureDir + "/" + stem + ".svg";
     std::string text, why;
     if (!engine::readRegularFile(path, kMaxPictureBytes, text, why)) {

@@ -29,5 +29,9 @@ struct Assets {
 // the folder was named from outside, so its pictures are not trusted.
 Assets loadAssets(const std::string& pictureDir, bool outside, const std::string& fontRegular = kFontRegular,
                   const std::string& fontBold = kFontBold);
+// The same for the pictures of `stems` only (stems of pictureStems()), in
+// that order.
+Assets loadAssets(const std::string& pictureDir, bool outside, const std::vector<std::string>& stems,
+                  const std::string& fontRegular = kFontRegular, const std::string& fontBold = kFontBold);
 
 }  // namespace baucua::app

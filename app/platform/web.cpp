@@ -135,6 +135,9 @@ void tellControls(const std::vector<ControlPlace>& places, std::string_view lang
   pageControls(all.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str(), std::string(language).c_str());
 }
 
+void frame(void* arg);
+void wake();
+
 ShellPlatform pagePlatform() {
   ShellPlatform p;
   p.canQuit = false;
@@ -152,7 +155,14 @@ ShellPlatform pagePlatform() {
   p.roomWire = web::makeRoomWire;
   p.announce = [](std::string_view text) { pageSay(std::string(text).c_str()); };
   p.controlsChanged = tellControls;
-  p.rasterElsewhere = web::rasterElsewhere();
+  // The first frame draws as soon as its pictures are in, not at the next animation frame.
+  if (auto elsewhere = web::rasterElsewhere())
+    p.rasterElsewhere = [elsewhere](std::vector<engine::sdl::RasterJob> jobs, auto done) {
+      elsewhere(std::move(jobs), [done](std::vector<engine::sdl::RasterJob> made) {
+        done(std::move(made));
+        wake();
+      });
+    };
   p.firstOutputPixels = [] {
     const int both = pageCanvasPixels();
     return std::pair<int, int>{both / 65536, both % 65536};
@@ -168,6 +178,7 @@ struct Page {
   double last = 0;           // milliseconds of the page's clock at the last frame
   double lastSaveCheck = 0;  // milliseconds
   double openedAt = 0;  // milliseconds, as the shell opened
+  bool windowed = false;
   bool opened = false;
   bool shown = false;
   bool stopped = false;
@@ -206,8 +217,15 @@ bool open(Page& p) {
 
 void frame(void* arg) {
   Page& p = *static_cast<Page*>(arg);
-  if (p.stopped || !web::savesLoaded()) return;
+  if (p.stopped) return;
   try {
+    // The window and the fonts open on the first animation frame, while
+    // the saved files load.
+    if (!p.windowed) {
+      p.windowed = true;
+      if (!p.shell->openWindow()) return stop(p, "exit status " + std::to_string(p.shell->status()));
+    }
+    if (!web::savesLoaded()) return;
     if (!p.opened && !open(p)) return;
   } catch (const std::exception& e) {
     std::fprintf(stderr, "baucua: %s\n", e.what());
@@ -232,11 +250,21 @@ void frame(void* arg) {
 
 Page* thePage = nullptr;  // the page lives as long as the tab
 
+// Until the first frame is shown, what it waits for (the window, the saved
+// files, the pictures) runs a frame as soon as it is there, in a task of
+// its own, rather than at the next animation frame.
+void wake() {
+  if (thePage && !thePage->shown && !thePage->stopped) emscripten_async_call(frame, thePage, 0);
+}
+EM_JS(void, listenForWake, (), { Module.baucuaWake = () => Module._baucuaWake(); });
+
 }  // namespace
 }  // namespace baucua::app
 
 // The table's end adds to the journal and rewrites the table: both are
 // kept for the next start as well as flushed.
+extern "C" EMSCRIPTEN_KEEPALIVE void baucuaWake() { baucua::app::wake(); }
+
 extern "C" EMSCRIPTEN_KEEPALIVE void baucuaPageHidden() {
   using namespace baucua::app;
   if (!thePage || !thePage->shell || !thePage->opened) return;
@@ -260,7 +288,9 @@ int main() {
   keepDrawingBuffer();
   web::startRasterWorkers();
   thePage = new Page;
+  listenForWake();
   prepare(*thePage);
   emscripten_set_main_loop_arg(frame, thePage, 0, false);
+  wake();  // the window opens now
   return 0;
 }

@@ -27,6 +27,7 @@ EM_JS(void, jsMount, (const char* dir), {
     if (err) console.warn('baucua: the saved files cannot be read (' + err + '); starting without them');
     restoreKept();
     saves.loaded = true;
+    if (Module.baucuaWake) Module.baucuaWake();  // the game waits for them: at once, not at the next frame
   });
   // What the last page kept as it went (keepForNextStart).
   function restoreKept() {

@@ -206,15 +206,14 @@ std::shared_ptr<bets::KeptTable> Shell::keptTable(bool timed, const std::string&
       dir, tableWarnings([this](std::string_view line) { err_ << "baucua: " << line << "\n"; }), texts::seatNames(language));
 }
 
-bool Shell::loadTheAssets() {
-  assets_ = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets, !options_.assets.empty());
+bool Shell::loadTheAssets(const std::vector<std::string>& stems) {
+  assets_ = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets, !options_.assets.empty(), stems);
   return assets_.error.empty() || fail(assets_.error);
 }
 
 bool Shell::prepare() {
   const std::string scene = options_.run.scene.empty() ? kMenuScene : options_.run.scene;
   if (prepared_ || !isSceneName(scene)) return true;  // open() says what is wrong
-  if (!loadTheAssets()) return false;
   SceneOptions like;
   like.exitButton = platform_.canQuit;
   like.stillDecorations = platform_.stillDecorations;
@@ -228,8 +227,30 @@ bool Shell::prepare() {
   const engine::sdl::WindowDef def;
   const auto [width, height] = firstOutputPixels(def);
   arrangeScene(first, width > height);
-  if (!openRenderer(first)) return false;
+  // Only its pictures are read now; open() reads the others.
+  std::vector<std::string> stems;
+  first.forEachObject([&](engine::ObjectId, const engine::Object& o) {
+    if (!o.hasImage || o.picture.isEmpty()) return;
+    const std::string stem(first.pictureName(o.picture));
+    const std::vector<std::string>& all = pictureStems();
+    if (std::find(all.begin(), all.end(), stem) != all.end() && std::find(stems.begin(), stems.end(), stem) == stems.end())
+      stems.push_back(stem);
+  });
+  if (!loadTheAssets(stems)) return false;
+  makeRenderer(first);
   prepared_ = true;
+  return true;
+}
+
+bool Shell::readOtherPictures() {
+  std::vector<std::string> rest;
+  for (const std::string& stem : pictureStems())
+    if (!scene_->hasPicture(stem)) rest.push_back(stem);
+  if (rest.empty()) return true;
+  if (!loadTheAssets(rest)) return false;
+  for (Assets::Picture& p : assets_.pictures)
+    scene_->addPicture(std::move(p.stem), std::move(p.svg), std::move(p.outsidePath));
+  assets_ = {};
   return true;
 }
 
@@ -237,7 +258,7 @@ bool Shell::waiting() const { return scene_ && scene_->prefetching(); }
 
 bool Shell::open() {
   if (!checkOptions()) return false;
-  if (!prepared_ && !loadTheAssets()) return false;
+  if (prepared_ ? !readOtherPictures() : !loadTheAssets(pictureStems())) return false;
 
   // The sounds take tens of milliseconds to compute: they are made while
   // the window opens. A page without cross-origin isolation has one
@@ -253,7 +274,8 @@ bool Shell::open() {
   // is open.
   game_->setLandscape(options_.width > options_.height);  // the window's first shape
   if (const Frame f = game_->start(); f.stop && f.status != 0) return fail(f.error, f.status);
-  if (!prepared_ && !openRenderer(game_->world())) return false;
+  if (!prepared_) makeRenderer(game_->world());
+  if (!openWindow()) return false;
   if (!soundAfterFirstFrame_) openSound();
   return true;
 }
@@ -264,14 +286,18 @@ std::pair<int, int> Shell::firstOutputPixels(const engine::sdl::WindowDef& def) 
   return {sized ? options_.width : def.defaultWidth, sized ? options_.height : def.defaultHeight};
 }
 
-// The renderer, the window and the fonts, with `first` (the first scene,
-// or one like it) giving the world's shape and the pictures to start on.
-bool Shell::openRenderer(const engine::World& first) {
+engine::sdl::WindowDef Shell::windowDef() const {
   engine::sdl::WindowDef def;
   def.title = texts::text(texts::Text::GameTitle).data();  // a string literal: ends in a NUL
   def.width = options_.width;
   def.height = options_.height;
   def.vsync = !bench_;
+  return def;
+}
+
+// The renderer, with `first` (the first scene, or one like it) giving the
+// world's shape and the pictures to start on.
+void Shell::makeRenderer(const engine::World& first) {
   const auto [worldWidth, worldHeight] = worldSize(first);
   scene_ = std::make_unique<engine::sdl::SceneRenderer>(worldWidth, worldHeight);
   scene_->setWarningSink([this](std::string_view line) { err_ << "baucua: " << line << "\n"; });
@@ -281,12 +307,19 @@ bool Shell::openRenderer(const engine::World& first) {
   if (!bench_) scene_->setSteadyRate(kDecorationTag, kDecorationsPerSecond);
   for (Assets::Picture& p : assets_.pictures)
     scene_->addPicture(std::move(p.stem), std::move(p.svg), std::move(p.outsidePath));
+  fontRegular_ = assets_.fontRegular;
+  fontBold_ = assets_.fontBold;
+  assets_ = {};
   if (platform_.rasterElsewhere) scene_->setOffload(platform_.rasterElsewhere);
   // Output pixels are window points on most screens; where they are not,
   // the first frame rasterises again at its real size.
-  const auto [width, height] = firstOutputPixels(def);
+  const auto [width, height] = firstOutputPixels(windowDef());
   scene_->prefetch(first, width, height);
+}
 
+bool Shell::openWindow() {
+  if (windowOpen_ || !scene_) return true;  // open() makes the renderer first
+  const engine::sdl::WindowDef def = windowDef();
   if (std::string why; !window_.open(def, why))
     return fail("no display available (" + why + "); use --headless to run without a window");
   scene_->attach(window_.renderer());
@@ -294,8 +327,8 @@ bool Shell::openRenderer(const engine::World& first) {
   window_.setTextInput(false);
   if (TTF_Init() != 0) return fail(std::string("cannot start the font library (") + TTF_GetError() + ")");
   ttf_ = true;
-  const Assets assets = std::exchange(assets_, {});
-  if (std::string why; !scene_->openFonts(assets.fontRegular, assets.fontBold, why)) return fail(why);
+  if (std::string why; !scene_->openFonts(fontRegular_, fontBold_, why)) return fail(why);
+  windowOpen_ = true;
   return true;
 }
 

@@ -43,13 +43,15 @@ class Shell {
   // the sound, and starts the first scene. False when it could not: the
   // one line is on `err` and status() is the exit status.
   bool open();
-  // The part of open() that needs no saved files, for a platform that reads
+  // The parts of open() that need no saved files, for a platform that reads
   // them slowly (a page, from the browser's storage) to call while they
-  // load: the assets, the window, the renderer and the fonts, and the
-  // first scene's pictures on their way, found in a scene like it (the
-  // same scene on a table kept nowhere). open() then does the rest. False
-  // as open() says.
+  // load. prepare(): the first scene's pictures read, the renderer made and
+  // the pictures on their way, found in a scene like the first (the same
+  // scene on a table kept nowhere). openWindow(), after it: the window and
+  // the fonts. open() then does the rest, and whichever of these did not
+  // run. False as open() says.
   bool prepare();
+  bool openWindow();
   // The first frame's pictures are still being made elsewhere
   // (ShellPlatform::rasterElsewhere): a frame now would make them itself.
   bool waiting() const;
@@ -78,9 +80,11 @@ class Shell {
   bool keepState(GameSetup& setup, bool timed);
   void chooseLanguage(GameSetup& setup, const std::string& keptDir);
   std::shared_ptr<bets::KeptTable> keptTable(bool timed, const std::string& dir, const texts::Language& language);
-  bool loadTheAssets();
+  bool loadTheAssets(const std::vector<std::string>& stems);
+  bool readOtherPictures();
+  engine::sdl::WindowDef windowDef() const;
   std::pair<int, int> firstOutputPixels(const engine::sdl::WindowDef& def) const;
-  bool openRenderer(const engine::World& first);
+  void makeRenderer(const engine::World& first);
   void makeSounds();
   void openSound();
   void pressAt(float px, float py);
@@ -109,6 +113,8 @@ class Shell {
   std::unique_ptr<engine::LogSink> log_;
   std::unique_ptr<Game> game_;
   Assets assets_;  // until the renderer has them
+  std::string fontRegular_, fontBold_;
+  bool windowOpen_ = false;
   std::thread synth_;
   std::vector<int16_t> openClip_, closeClip_, music_;
   engine::sdl::SdlWindow window_;

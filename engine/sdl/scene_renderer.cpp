@@ -76,6 +76,12 @@ void SceneRenderer::addPicture(std::string stem, std::string svg, std::string ou
   byWorldPicture_.clear();
 }
 
+bool SceneRenderer::hasPicture(std::string_view stem) const {
+  for (const Picture& p : pictures_)
+    if (p.stem == stem) return true;
+  return false;
+}
+
 bool SceneRenderer::openFonts(const std::string& regular, const std::string& bold, std::string& error) {
   // The size is set per label; this one only opens the face.
   TTF_Font* r = TTF_OpenFont(regular.c_str(), 32);

@@ -55,7 +55,8 @@ class SceneRenderer {
   // scene turned to the other orientation).
   void setWorldSize(float worldWidth, float worldHeight);
 
-  // The SVG text of the picture with this stem. Not after prefetch().
+  // The SVG text of the picture with this stem. After prefetch(), only for
+  // a stem not given before (the prefetch reads the others' text).
   // With `outsidePath` (the file it came from, outside our shipped
   // assets), the picture is rasterised in worker processes (RasterSandbox),
   // and a failure to draw it is fatal: failure() names the file.
@@ -63,6 +64,8 @@ class SceneRenderer {
   // Opens the label fonts (TrueType files; TTF_Init must have run). On
   // failure returns false and sets `error` to one line naming the file.
   bool openFonts(const std::string& regular, const std::string& bold, std::string& error);
+  // Whether addPicture gave one with this stem.
+  bool hasPicture(std::string_view stem) const;
   void setLetterbox(uint8_t r, uint8_t g, uint8_t b) { letterbox_[0] = r, letterbox_[1] = g, letterbox_[2] = b; }
   // With fill on, a picture that covers the visible world (a background:
   // centred, unrotated, at least world-sized) is also drawn enlarged
