@@ -179,13 +179,17 @@ build_sdl_libraries() {
   # skip the rows above and below the shape's edges, and the pixels of a
   # solid colour's row that it does not cover, both of which it leaves
   # untouched, and write the wholly covered pixels of an opaque colour as
-  # that colour without blending. The pixels are the same: same_pixels
-  # checks it before the library is built.
+  # that colour without blending. A third stops at once on a curve that is
+  # a single point: nanosvg closes a closed path with a line back to its
+  # start, which is a point where the path already ends there (every
+  # circle, most outlines), and split each such curve 2047 times to add no
+  # point, a third of the time the menu's background took. The pixels are
+  # the same: same_pixels checks it before the library is built.
   local image patch
   image=$(fetch libsdl2-image libsdl2-image)
   mkdir -p "$work/nanosvg-as-it-comes"
   cp "$image/nanosvg.h" "$image/nanosvgrast.h" "$work/nanosvg-as-it-comes/"
-  for patch in nanosvg-empty-rows nanosvg-covered-runs; do
+  for patch in nanosvg-empty-rows nanosvg-covered-runs nanosvg-point-curves; do
     patch -s -p1 -d "$image" <"$here/$patch.patch" >>"$log" 2>&1 || fail "patching nanosvg ($patch) failed; see $log"
   done
   same_pixels "$work/nanosvg-as-it-comes" "$image"
