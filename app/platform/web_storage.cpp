@@ -10,42 +10,11 @@
 namespace baucua::app::web {
 namespace {
 
-// The state lives on Module.baucuaSaves: loaded, and whether a write runs
-// or is wanted after the running one.
+// The loading starts in web/saves.js, where the tab may already have
+// started it before this code ran; the state lives on Module.baucuaSaves.
 EM_JS(void, jsMount, (const char* dir), {
-  const path = UTF8ToString(dir);
-  const saves = Module.baucuaSaves = { loaded: false, writing: false, again: false };
-  try {
-    FS.mkdir(path);
-    FS.mount(IDBFS, {}, path);
-  } catch (e) {
-    console.warn('baucua: no folder for saved files (' + e + '); nothing will be kept');
-    saves.loaded = true;
-    return;
-  }
-  FS.syncfs(true, (err) => {
-    if (err) console.warn('baucua: the saved files cannot be read (' + err + '); starting without them');
-    restoreKept();
-    saves.loaded = true;
-    if (Module.baucuaWake) Module.baucuaWake();  // the game waits for them: at once, not at the next frame
-  });
-  // What the last page kept as it went (keepForNextStart).
-  function restoreKept() {
-    let kept = null;
-    try {
-      kept = localStorage.getItem('baucua.kept');
-      localStorage.removeItem('baucua.kept');
-    } catch (e) {
-      return;
-    }
-    if (!kept) return;
-    for (const file of JSON.parse(kept)) {
-      let old = "";
-      try { old = FS.readFile(file.path, { encoding: 'utf8' }); } catch (e) { /* not there: all of it is new */ }
-      if (file.whole) FS.writeFile(file.path, file.bytes);
-      else if (!old.endsWith(file.bytes)) FS.writeFile(file.path, old + file.bytes);
-    }
-  }
+  Module.readSaves(UTF8ToString(dir));
+  const saves = Module.baucuaSaves;
   // A page being hidden may be a page being closed: keep the latest now.
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'hidden') Module.baucuaFlush();
