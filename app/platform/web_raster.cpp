@@ -168,6 +168,22 @@ void offload(std::vector<RasterJob> jobs, Done done) {
   if (b.waiting == 0) finish();
 }
 
+// A surface whose pixels are not cleared first, as SDL's own are (some
+// 3 ms for the background): the page writes every row of it. Its pixels
+// are SDL's to free with it.
+SDL_Surface* unclearedSurface(int width, int height, uint32_t format) {
+  const size_t pitch = size_t(width) * 4;
+  void* pixels = SDL_malloc(pitch * size_t(height));
+  if (!pixels) return nullptr;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(pixels, width, height, 32, int(pitch), format);
+  if (!s) {
+    SDL_free(pixels);
+    return nullptr;
+  }
+  s->flags &= ~SDL_PREALLOC;
+  return s;
+}
+
 RasterJob* taskJob(int task) {
   return batch && task >= 0 && size_t(task) < batch->jobs.size() ? &batch->jobs[size_t(task)] : nullptr;
 }
@@ -199,7 +215,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE uint8_t* baucuaRasterTarget(int task, int width,
   if (!job || job->result || width < job->width || width > job->width + 1 || height < job->height ||
       height > job->height + 1)
     return nullptr;
-  job->result = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, job->format);
+  job->result = unclearedSurface(width, height, job->format);
   return job->result ? static_cast<uint8_t*>(job->result->pixels) : nullptr;
 }
 
