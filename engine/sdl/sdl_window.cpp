@@ -76,8 +76,13 @@ bool SdlWindow::open(const WindowDef& def, std::string& error) {
   width_ = def.width;
   height_ = def.height;
   if (width_ <= 0 || height_ <= 0) defaultSize(def, width_, height_);
-  window_ = SDL_CreateWindow(def.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  Uint32 windowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+#ifdef __EMSCRIPTEN__
+  // The page's one renderer draws with WebGL: a window made for it at
+  // once, rather than remade by the renderer.
+  windowFlags |= SDL_WINDOW_OPENGL;
+#endif
+  window_ = SDL_CreateWindow(def.title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width_, height_, windowFlags);
   if (!window_) {
     error = SDL_GetError();
     return false;
