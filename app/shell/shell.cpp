@@ -462,6 +462,9 @@ void Shell::pressPlace(int index) {
 // (a scene that moves, a new size).
 void Shell::tellControls(double now, bool pressed) {
   constexpr double kPlacesEvery = 0.25;
+  // Not with the first frame, which the page shows only once this call
+  // returns: the next frame tells them.
+  if (startupMs_ < 0) return;
   if (!platform_.controlsChanged || (!pressed && now - placesTold_ < kPlacesEvery)) return;
   placesTold_ = now;
   const engine::sdl::View& v = scene_->view();
