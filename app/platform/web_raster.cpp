@@ -82,14 +82,15 @@ EM_JS(int, pageStartRasterWorkers, (int start, int alloc, int picture, int relea
     const at = a ? Module._baucuaRasterTarget(m.task, a.width, a.height) : 0;
     if (at) {
       const pitch = Module._baucuaRasterPitch(m.task), row = a.width * 4;
-      for (let y = 0; y < a.height; ++y) HEAPU8.set(a.pixels.subarray(y * row, y * row + row), at + y * pitch);
+      if (pitch == row) HEAPU8.set(a.pixels, at);
+      else for (let y = 0; y < a.height; ++y) HEAPU8.set(a.pixels.subarray(y * row, y * row + row), at + y * pitch);
     }
     Module._baucuaRasterDone(m.task, at ? 1 : 0);
   };
   for (const w of workers) {
     w.onmessage = (e) => arrived(e.data);
     w.onerror = (e) => { e.preventDefault(); fail(w); };
-    w.postMessage({ warm: r.entry });
+    if (!Module.rasterEntry) w.postMessage({ warm: r.entry });  // the page has not already
   }
   Module.baucuaRaster = r;
   return r.workers.length;
@@ -204,6 +205,21 @@ decltype(ShellPlatform::rasterElsewhere) rasterElsewhere() {
 }
 
 }  // namespace baucua::app::web
+
+// The rasteriser's entry points for the workers (web/index.html asks for
+// them as the module is instantiated, before main() runs: they are
+// function pointers, constant, so no constructor need have run): 0 starts
+// a worker's instance, 1 allocates, 2 rasterises, 3 releases; -1 past them.
+extern "C" EMSCRIPTEN_KEEPALIVE int baucuaRasterEntry(int k) {
+  using namespace baucua::app::web;
+  switch (k) {
+    case 0: return int(reinterpret_cast<intptr_t>(&rasterStart));
+    case 1: return int(reinterpret_cast<intptr_t>(&rasterAlloc));
+    case 2: return int(reinterpret_cast<intptr_t>(&rasterPicture));
+    case 3: return int(reinterpret_cast<intptr_t>(&rasterRelease));
+    default: return -1;
+  }
+}
 
 // Where the page writes a job's picture of width x height pixels, rows
 // baucuaRasterPitch apart: its surface, made at the size that came (the
