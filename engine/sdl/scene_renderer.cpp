@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <numeric>
 
 #include "engine/excerpt.h"
+#include "engine/read_file.h"
 #include "engine/sdl/label_fit.h"
 #include "engine/sdl/quit_signal.h"
 #include "engine/sdl/raster_worker.h"
@@ -82,23 +84,45 @@ bool SceneRenderer::hasPicture(std::string_view stem) const {
   return false;
 }
 
-bool SceneRenderer::openFonts(const std::string& regular, const std::string& bold, std::string& error) {
-  // The size is set per label; this one only opens the face.
-  TTF_Font* r = TTF_OpenFont(regular.c_str(), 32);
-  if (!r) {
-    error = "cannot open font " + regular + " (" + TTF_GetError() + ")";
-    return false;
+namespace {
+
+constexpr size_t kMaxFontBytes = size_t(64) << 20;
+
+// Opens the font file at `path` from memory: the whole file is read into
+// `bytes`, which must outlive the font. FreeType then reads its glyphs
+// from memory rather than a seek and a read at a time through the system
+// (on the web each of those was a call out to the page: some 3 ms of the
+// first frame).
+TTF_Font* openFontFile(const std::string& path, std::string& bytes, std::string& error) {
+  std::string why;
+  if (!engine::readRegularFile(path, kMaxFontBytes, bytes, why)) {
+    error = "cannot open font " + path + " (" + why + ")";
+    return nullptr;
   }
-  TTF_Font* b = TTF_OpenFont(bold.c_str(), 32);
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  // The size is set per label; this one only opens the face.
+  TTF_Font* font = rw ? TTF_OpenFontRW(rw, 1, 32) : nullptr;
+  if (!font) error = "cannot open font " + path + " (" + TTF_GetError() + ")";
+  return font;
+}
+
+}  // namespace
+
+bool SceneRenderer::openFonts(const std::string& regular, const std::string& bold, std::string& error) {
+  auto regularBytes = std::make_unique<std::string>(), boldBytes = std::make_unique<std::string>();
+  TTF_Font* r = openFontFile(regular, *regularBytes, error);
+  if (!r) return false;
+  TTF_Font* b = openFontFile(bold, *boldBytes, error);
   if (!b) {
     TTF_CloseFont(r);
-    error = "cannot open font " + bold + " (" + TTF_GetError() + ")";
     return false;
   }
   if (regular_) TTF_CloseFont(regular_);
   if (bold_) TTF_CloseFont(bold_);
   regular_ = r;
   bold_ = b;
+  fontBytes_[0] = std::move(regularBytes);
+  fontBytes_[1] = std::move(boldBytes);
   for (LabelTexture& l : labels_) SDL_DestroyTexture(l.texture);
   labels_.clear();
   return true;

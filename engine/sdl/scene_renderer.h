@@ -267,6 +267,7 @@ class SceneRenderer {
   bool fillEdges_ = false;
   _TTF_Font* regular_ = nullptr;
   _TTF_Font* bold_ = nullptr;
+  std::unique_ptr<std::string> fontBytes_[2];  // the files of regular_ and bold_, which read from them
   int maxTexture_ = 4096;
   unsigned threads_ = 1;
   uint32_t format_ = RasterJob::kArgb8888;  // of the rasters, as the renderer likes it
