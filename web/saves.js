@@ -31,10 +31,16 @@ Module.readSaves = (path) => {
     saves.loaded = true;
     return;
   }
+  // The game starts once they are in, when they load before it has: the
+  // database answers at once while this thread waits for nothing else,
+  // but waited behind the game's first work before.
+  const holding = !calledRun;
+  if (holding) addRunDependency('saves');
   FS.syncfs(true, (err) => {
     if (err) console.warn('baucua: the saved files cannot be read (' + err + '); starting without them');
     restoreKept();
     saves.loaded = true;
+    if (holding) removeRunDependency('saves');
     if (Module.baucuaWake) Module.baucuaWake();  // the game waits for them: at once, not at the next frame
   });
   // What the last page kept as it went (keepForNextStart).
