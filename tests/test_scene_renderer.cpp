@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -332,6 +333,28 @@ TEST_F(CachedFrames, AfterTheFirstFrameNothingChangedDrawsNothingAndChangesDrawR
     EXPECT_TRUE(frame()) << "the walker moved, yet nothing was drawn";
   }
   EXPECT_LT(cached.spritesDrawn(), whole.spritesDrawn()) << "the frames after the second did not draw over the kept frame";
+}
+
+// A font that cannot be opened (none there, a folder, a file that is not a
+// font) is refused with its path, and the fonts open before stay: labels
+// made after the refusals, with new text, draw as the other renderer's.
+TEST_F(CachedFrames, AFontThatCannotBeOpenedIsRefusedAndTheOpenFontsStay) {
+  frame();
+  const std::string good = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  const std::string notAFont = ::testing::TempDir() + "not-a-font.ttf";
+  std::ofstream(notAFont) << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"/>";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"/nonexistent/DejaVuSans.ttf", good}, {good, ::testing::TempDir()}, {notAFont, good}, {good, notAFont}};
+  for (const auto& [regular, bold] : cases) {
+    std::string error;
+    EXPECT_FALSE(cached.openFonts(regular, bold, error)) << regular << " and " << bold;
+    const std::string& refused = regular == good ? bold : regular;
+    EXPECT_EQ(error.rfind("cannot open font " + refused + " (", 0), 0u) << error;
+  }
+  w.at(line).label.text = "Tổng 70k";
+  w.at(line).label.bold = false;  // one label in each of the two fonts
+  w.at(cells[0]).label.text = "50k";
+  frame();
 }
 
 // The first frame is on the way to the first picture on screen: it makes
