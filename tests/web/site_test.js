@@ -78,14 +78,28 @@ const SETTLE_MS = 1200;  // longer than any move the bowl makes
 const WORKER_MS = 15000; // long enough for the worker to install the whole site
 const BUSY_MS = 3000;    // long enough for a tab that could start to draw its first frame
 
+// Counts, in a tab, the messages that give its raster workers work (a
+// warm-up or a picture): a tab waiting for the table gives them none.
+function countPainterWork() {
+  const send = Worker.prototype.postMessage;
+  window.__painterWork = 0;
+  Worker.prototype.postMessage = function (m, t) {
+    if (m && (m.warm || m.svg)) ++window.__painterWork;
+    return send.call(this, m, t);
+  };
+}
+
 // Whether a tab shows the line that the table is open elsewhere (with
-// `words` in it) and has not started the game (its code may have loaded).
+// `words` in it) and has not started the game (its code may have loaded),
+// nor set its raster workers to work (countPainterWork, added before it
+// loaded).
 async function tabWaits(tab, words) {
   const line = await tab.textContent('#status');
   const loaded = await tab.evaluate(() => !!(window.Module && window.Module.calledRun) ||
                                           performance.getEntriesByName('baucua-first-frame').length > 0);
-  console.log(`     the second tab says: ${line}`);
-  return line.includes(words) && !loaded;
+  const work = await tab.evaluate(() => window.__painterWork);
+  console.log(`     the second tab says: ${line} (its raster workers given work ${work} times)`);
+  return line.includes(words) && !loaded && work === 0;
 }
 
 // The page's accessibility tree as Chromium gives it to screen readers.
@@ -427,9 +441,10 @@ async function main() {
     await firstTab.goto(server.url);
     await firstFrameMs(firstTab);
     const secondTab = await unlocked.newPage();
+    await secondTab.addInitScript(countPainterWork);
     await secondTab.goto(server.url);
     await secondTab.waitForTimeout(BUSY_MS);
-    check(await tabWaits(secondTab, 'tải lại'), 'without Web Locks, a second tab says the table is open in another tab and does not start');
+    check(await tabWaits(secondTab, 'tải lại'), 'without Web Locks, a second tab says the table is open in another tab and does not start and keeps its raster workers idle');
     await unlocked.close();
 
     // The worker installs the site whole or not at all; one that does not
@@ -467,9 +482,10 @@ async function main() {
     // writes nothing) until the first tab is closed.
     const second = await context.newPage();
     second.on('pageerror', (e) => errors.push(String(e)));
+    await second.addInitScript(countPainterWork);
     await second.goto(server.url);
     await second.waitForTimeout(BUSY_MS);
-    check(await tabWaits(second, 'thẻ khác'), 'a second tab says the table is open in another tab and does not start');
+    check(await tabWaits(second, 'thẻ khác'), 'a second tab says the table is open in another tab, does not start and keeps its raster workers idle');
     await page.close();
     await firstFrameMs(second);
     check(!(await second.isVisible('#status')), 'once the first tab is closed, the second one starts the game');
