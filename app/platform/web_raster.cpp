@@ -61,6 +61,19 @@ void rasterRelease(SDL_Surface* surface, void* a, void* b) {
   std::free(b);
 }
 
+// The worker's side's entry points, as the function table's indices:
+// 0 starts a worker's instance, 1 allocates, 2 rasterises, 3 releases; -1
+// past them.
+int entryPoint(int k) {
+  switch (k) {
+    case 0: return int(reinterpret_cast<intptr_t>(&rasterStart));
+    case 1: return int(reinterpret_cast<intptr_t>(&rasterAlloc));
+    case 2: return int(reinterpret_cast<intptr_t>(&rasterPicture));
+    case 3: return int(reinterpret_cast<intptr_t>(&rasterRelease));
+    default: return -1;
+  }
+}
+
 // ---- The page's side.
 
 // Takes over the page's raster workers (web/index.html starts them with
@@ -192,10 +205,7 @@ RasterJob* taskJob(int task) {
 }  // namespace
 
 bool startRasterWorkers() {
-  workers = pageStartRasterWorkers(int(reinterpret_cast<intptr_t>(&rasterStart)),
-                                   int(reinterpret_cast<intptr_t>(&rasterAlloc)),
-                                   int(reinterpret_cast<intptr_t>(&rasterPicture)),
-                                   int(reinterpret_cast<intptr_t>(&rasterRelease)));
+  workers = pageStartRasterWorkers(entryPoint(0), entryPoint(1), entryPoint(2), entryPoint(3));
   return workers > 0;
 }
 
@@ -206,20 +216,11 @@ decltype(ShellPlatform::rasterElsewhere) rasterElsewhere() {
 
 }  // namespace baucua::app::web
 
-// The rasteriser's entry points for the workers (web/index.html asks for
-// them as the module is instantiated, before main() runs: they are
-// function pointers, constant, so no constructor need have run): 0 starts
-// a worker's instance, 1 allocates, 2 rasterises, 3 releases; -1 past them.
-extern "C" EMSCRIPTEN_KEEPALIVE int baucuaRasterEntry(int k) {
-  using namespace baucua::app::web;
-  switch (k) {
-    case 0: return int(reinterpret_cast<intptr_t>(&rasterStart));
-    case 1: return int(reinterpret_cast<intptr_t>(&rasterAlloc));
-    case 2: return int(reinterpret_cast<intptr_t>(&rasterPicture));
-    case 3: return int(reinterpret_cast<intptr_t>(&rasterRelease));
-    default: return -1;
-  }
-}
+// The rasteriser's entry points for the workers (entryPoint), which
+// web/index.html asks for as the module is instantiated, before main()
+// runs: they are function pointers, constant, so no constructor need have
+// run.
+extern "C" EMSCRIPTEN_KEEPALIVE int baucuaRasterEntry(int k) { return baucua::app::web::entryPoint(k); }
 
 // Where the page writes a job's picture of width x height pixels, rows
 // baucuaRasterPitch apart: its surface, made at the size that came (the

@@ -91,8 +91,8 @@ constexpr size_t kMaxFontBytes = size_t(64) << 20;
 // Opens the font file at `path` from memory: the whole file is read into
 // `bytes`, which must outlive the font. FreeType then reads its glyphs
 // from memory rather than a seek and a read at a time through the system
-// (on the web each of those was a call out to the page: some 3 ms of the
-// first frame).
+// (on the web each of those was a call out to the page: about 1 ms of
+// the first frame).
 TTF_Font* openFontFile(const std::string& path, std::string& bytes, std::string& error) {
   std::string why;
   if (!engine::readRegularFile(path, kMaxFontBytes, bytes, why)) {
