@@ -392,6 +392,39 @@ TEST(SceneRenderer, TheFirstFrameMakesOnlyWhatItShowsAndLaterFramesWarmTheHidden
   EXPECT_EQ(scene.spritesDrawn(), 3);
 }
 
+// A page has the menu's backdrop made before the menu is built, as the
+// job the renderer will make for it (SceneRenderer::jobAhead over the
+// whole upright view): the menu's first prefetch, on upright outputs of
+// phones' and desktops' shapes, makes that very job, so that it takes the
+// answer rather than making the picture again.
+TEST(SceneRenderer, TheMenusFirstPrefetchMakesTheBackdropJobMadeAhead) {
+  const std::pair<int, int> outputs[] = {{780, 1688}, {1080, 1920}, {720, 1600}, {750, 1334}, {1170, 2532}, {600, 800}};
+  for (const auto& [width, height] : outputs) {
+    SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+    ScriptedRandom random;
+    RecordingLog log;
+    World w{random, log};
+    app::addScenes(w);
+    w.loadScene(app::kMenuScene);
+    app::arrangeScene(w, width > height);
+    const auto [worldWidth, worldHeight] = app::worldSize(w);
+    engine::sdl::SceneRenderer scene(worldWidth, worldHeight);
+    for (const std::string& stem : app::pictureStems())
+      scene.addPicture(stem, stem == app::kMenuBackdrop ? square("#7a0c12") : square("#c02040"));
+    std::vector<engine::sdl::RasterJob> sent;
+    scene.setOffload([&](std::vector<engine::sdl::RasterJob> jobs, auto) { sent = std::move(jobs); });
+    scene.prefetch(w, width, height);
+    const std::string backdrop = square("#7a0c12");
+    const engine::sdl::RasterJob ahead = engine::sdl::SceneRenderer::jobAhead(
+        backdrop, app::kViewWidth, app::kViewHeight, app::kViewWidth, app::kViewHeight, width, height);
+    const auto same = [&](const engine::sdl::RasterJob& j) {
+      return j.svg == ahead.svg && j.width == ahead.width && j.height == ahead.height && j.format == ahead.format;
+    };
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), same), 1)
+        << "no job of the prefetch is the backdrop's made ahead at " << ahead.width << "x" << ahead.height;
+  }
+}
+
 // A picture large enough to be cut into strips, hidden at first and made
 // (a few strips a frame, while hidden) in later frames, draws the very
 // pixels of the same picture made when first shown: edges and a gradient cross the

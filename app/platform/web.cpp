@@ -198,6 +198,9 @@ void prepare(Page& p) {
   p.random = engine::makeSystemRandom();
   p.shell = std::make_unique<Shell>(p.options, *p.random, p.out, p.err, pagePlatform());
   try {
+    // The backdrop, the longest of the first frame's pictures to make,
+    // goes to a worker first.
+    if (const auto backdrop = p.shell->backdropAhead()) web::rasterAhead(*backdrop);
     if (!p.shell->prepare()) stop(p, "exit status " + std::to_string(p.shell->status()));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "baucua: %s\n", e.what());

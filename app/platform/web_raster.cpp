@@ -139,12 +139,45 @@ struct Batch {
 int workers = 0;
 std::unique_ptr<Batch> batch;
 
+// A picture sent ahead of the batch (rasterAhead): its task number is
+// kAheadTask and its index here. Its answer waits in job.result until a
+// job of the batch takes it, or goes to that job as it comes.
+struct Ahead {
+  engine::sdl::RasterJob job;
+  bool answered = false;
+  bool failed = false;
+  int takenBy = -1;  // the batch's job that has it, or waits for it
+};
+constexpr int kAheadTask = 1 << 20;
+std::vector<Ahead> ahead;
+
+bool sameJob(const RasterJob& a, const RasterJob& b) {
+  return a.width == b.width && a.height == b.height && a.format == b.format && a.svg == b.svg;
+}
+
+// Gives batch job `j` the picture sent ahead for it, if one was: true
+// when it needs sending no more (answered, failed or on its way).
+bool takeAhead(Batch& b, size_t j) {
+  for (Ahead& a : ahead) {
+    if (a.takenBy >= 0 || !sameJob(a.job, b.jobs[j])) continue;
+    a.takenBy = int(j);
+    if (!a.answered) return true;
+    b.jobs[j].result = std::exchange(a.job.result, nullptr);
+    if (a.failed) b.failed[j] = 1;
+    --b.waiting;
+    return true;
+  }
+  return false;
+}
+
 // Every job has answered: one a worker failed is made here, and the batch
 // goes back. The workers end with it.
 void finish() {
   std::unique_ptr<Batch> b = std::move(batch);
   pageStopRasterWorkers();
   workers = 0;
+  for (Ahead& a : ahead) SDL_FreeSurface(a.job.result);  // those no job took
+  ahead.clear();
   for (size_t j = 0; j < b->jobs.size(); ++j)
     if (b->failed[j]) {
       SDL_FreeSurface(b->jobs[j].result);
@@ -177,6 +210,7 @@ void offload(std::vector<RasterJob> jobs, Done done) {
     job.error.clear();
     job.failure = RasterJob::Failure::kNone;
     job.pieces = 1;
+    if (takeAhead(b, j)) continue;
     pagePostPicture(int(j), job.svg.data(), int(job.svg.size()), job.width, job.height, int(job.format));
   }
   if (b.waiting == 0) finish();
@@ -198,7 +232,14 @@ SDL_Surface* unclearedSurface(int width, int height, uint32_t format) {
   return s;
 }
 
+Ahead* aheadOf(int task) {
+  return task >= kAheadTask && size_t(task - kAheadTask) < ahead.size() ? &ahead[size_t(task - kAheadTask)] : nullptr;
+}
+
+// The job a task's answer is for: a batch's, or one sent ahead and not
+// answered yet.
 RasterJob* taskJob(int task) {
+  if (Ahead* a = aheadOf(task)) return a->answered ? nullptr : &a->job;
   return batch && task >= 0 && size_t(task) < batch->jobs.size() ? &batch->jobs[size_t(task)] : nullptr;
 }
 
@@ -207,6 +248,18 @@ RasterJob* taskJob(int task) {
 bool startRasterWorkers() {
   workers = pageStartRasterWorkers(entryPoint(0), entryPoint(1), entryPoint(2), entryPoint(3));
   return workers > 0;
+}
+
+void rasterAhead(const RasterJob& job) {
+  if (workers == 0 || batch) return;
+  Ahead a;
+  a.job.svg = job.svg;
+  a.job.width = job.width;
+  a.job.height = job.height;
+  a.job.format = job.format;
+  ahead.push_back(a);
+  pagePostPicture(kAheadTask + int(ahead.size() - 1), job.svg.data(), int(job.svg.size()), job.width, job.height,
+                  int(job.format));
 }
 
 decltype(ShellPlatform::rasterElsewhere) rasterElsewhere() {
@@ -243,9 +296,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE int baucuaRasterPitch(int task) {
 }
 
 // A job's picture is in (ok) or failed; the last one hands the batch back.
+// One sent ahead waits for its job, or goes to the job that waits for it.
 extern "C" EMSCRIPTEN_KEEPALIVE void baucuaRasterDone(int task, int ok) {
   using namespace baucua::app::web;
   if (!taskJob(task)) return;
+  if (Ahead* a = aheadOf(task)) {
+    a->answered = true;
+    a->failed = !ok;
+    if (a->failed) {
+      SDL_FreeSurface(a->job.result);
+      a->job.result = nullptr;
+    }
+    if (a->takenBy < 0 || !batch) return;
+    const size_t j = size_t(a->takenBy);
+    batch->jobs[j].result = std::exchange(a->job.result, nullptr);
+    task = int(j);
+  }
   if (!ok) batch->failed[size_t(task)] = 1;
   if (--batch->waiting == 0) finish();
 }

@@ -23,4 +23,11 @@ bool startRasterWorkers();
 // batch (the workers end with it); none when they did not start.
 decltype(ShellPlatform::rasterElsewhere) rasterElsewhere();
 
+// Sends a picture to the workers ahead of that batch, before the scene
+// that wants it is built: a job of the batch with the same SVG text, size
+// and format then takes its answer rather than going out again. The SVG
+// text stays alive until the batch is back. Nothing when the workers did
+// not start or the batch went already.
+void rasterAhead(const engine::sdl::RasterJob& job);
+
 }  // namespace baucua::app::web

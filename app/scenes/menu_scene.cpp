@@ -79,7 +79,7 @@ ObjectId addLanguageButton(World& w, const SceneContext& context, std::vector<Ob
 
 void buildMenu(World& w, const SceneContext& context) {
   const SceneOptions& options = context.options;
-  addImage(w, "background", "bg_menu", {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
+  addImage(w, "background", kMenuBackdrop, {0, 0, 0}, kViewWidth, kViewHeight, kBackground);
   addBackgroundMusic(w);
 
   const std::string title(texts::text(texts::Text::GameTitle, context.language()));

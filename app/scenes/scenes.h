@@ -25,6 +25,9 @@ inline constexpr float kViewWidth = 10.8f;
 inline constexpr float kViewHeight = 19.2f;
 
 inline constexpr const char* kMenuScene = "MenuScene";
+// The menu's backdrop, the whole upright view: the largest picture of the
+// first frame.
+inline constexpr const char* kMenuBackdrop = "bg_menu";
 inline constexpr const char* kScene2019 = "20192020";
 inline constexpr const char* kSceneGamePlay = "GamePlay";
 inline constexpr const char* kWatchScene = "WatchScene";

@@ -242,6 +242,17 @@ bool Shell::prepare() {
   return true;
 }
 
+std::optional<engine::sdl::RasterJob> Shell::backdropAhead() {
+  const std::string scene = options_.run.scene.empty() ? kMenuScene : options_.run.scene;
+  const auto [width, height] = firstOutputPixels(engine::sdl::WindowDef());
+  if (scene != kMenuScene || width <= 0 || width > height) return std::nullopt;
+  Assets read = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets, !options_.assets.empty(),
+                           std::vector<std::string>{kMenuBackdrop});
+  if (!read.error.empty() || read.pictures.empty() || !read.pictures[0].outsidePath.empty()) return std::nullopt;
+  backdrop_ = std::move(read.pictures[0].svg);
+  return engine::sdl::SceneRenderer::jobAhead(backdrop_, kViewWidth, kViewHeight, kViewWidth, kViewHeight, width, height);
+}
+
 bool Shell::readOtherPictures() {
   std::vector<std::string> rest;
   for (const std::string& stem : pictureStems())

@@ -52,6 +52,10 @@ class Shell {
   // run. False as open() says.
   bool prepare();
   bool openWindow();
+  // The menu's backdrop as the renderer will first want it, when the menu
+  // opens first in an upright window: for a platform to have it made
+  // before the menu is built. Its SVG text lives as long as the shell.
+  std::optional<engine::sdl::RasterJob> backdropAhead();
   // The first frame's pictures are still being made elsewhere
   // (ShellPlatform::rasterElsewhere): a frame now would make them itself.
   bool waiting() const;
@@ -108,6 +112,7 @@ class Shell {
   ScanRect cameraRect_;    // where it was last asked to show its picture
   bool bench_ = false;
   bool prepared_ = false;
+  std::string backdrop_;  // backdropAhead()'s SVG text
 
   FolderLock lock_;  // of the state folder; outlives the game, which journals its end
   std::unique_ptr<engine::LogSink> log_;

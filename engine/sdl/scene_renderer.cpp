@@ -135,7 +135,7 @@ void SceneRenderer::attach(SDL_Renderer* renderer) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) != 0) return;
   if (info.max_texture_width > 0 && info.max_texture_height > 0)
-    maxTexture_ = std::min({4096, info.max_texture_width, info.max_texture_height});
+    maxTexture_ = std::min({kMaxTexture, info.max_texture_width, info.max_texture_height});
   // The rasteriser's own order is ABGR8888: where the renderer takes it
   // too, in any place of its list (the page's WebGL renderer has it second),
   // no picture is copied to swap its bytes.
@@ -163,15 +163,33 @@ int SceneRenderer::pictureIndex(const World& world, engine::Picture p) {
   return index >= 0 && !pictures_[size_t(index)].failed ? index : -1;
 }
 
+namespace {
+
+// A side of `pixels` as a raster's whole pixels, for a renderer whose
+// textures take at most `most` a side.
+int rasterSide(float pixels, int most) { return std::clamp(int(std::lround(pixels)), 1, most); }
+
+}  // namespace
+
 bool SceneRenderer::wanted(const World& world, const Object& o, const View& v, Wanted& w) {
   if (!o.hasImage || o.picture.isEmpty()) return false;
   const float pw = o.width * std::fabs(o.scale.x) * v.pixelsPerUnit;
   const float ph = o.height * std::fabs(o.scale.y) * v.pixelsPerUnit;
   if (!(pw >= 0.5f && ph >= 0.5f)) return false;
   w.picture = pictureIndex(world, o.picture);
-  w.width = std::clamp(int(std::lround(pw)), 1, maxTexture_);
-  w.height = std::clamp(int(std::lround(ph)), 1, maxTexture_);
+  w.width = rasterSide(pw, maxTexture_);
+  w.height = rasterSide(ph, maxTexture_);
   return w.picture >= 0;
+}
+
+RasterJob SceneRenderer::jobAhead(std::string_view svg, float width, float height, float worldWidth, float worldHeight,
+                                  int pixelWidth, int pixelHeight) {
+  const View v = View::fit(pixelWidth, pixelHeight, worldWidth, worldHeight);
+  RasterJob job;
+  job.svg = svg;
+  job.width = rasterSide(width * v.pixelsPerUnit, kMaxTexture);
+  job.height = rasterSide(height * v.pixelsPerUnit, kMaxTexture);
+  return job;
 }
 
 SceneRenderer::Raster* SceneRenderer::findRaster(int picture, int width, int height, double now) {

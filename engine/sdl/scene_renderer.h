@@ -108,6 +108,13 @@ class SceneRenderer {
   using Done = std::function<void(std::vector<RasterJob> jobs)>;
   using Offload = std::function<void(std::vector<RasterJob> jobs, Done done)>;
   void setOffload(Offload offload) { offload_ = std::move(offload); }
+  // The job prefetch() would make for a picture of width x height world
+  // units (unscaled), with this SVG text, in a world of worldWidth x
+  // worldHeight on an output of pixelWidth x pixelHeight: for a platform to
+  // start it before the world is built (a job equal to it is the same
+  // picture). Its SVG text is the caller's.
+  static RasterJob jobAhead(std::string_view svg, float width, float height, float worldWidth, float worldHeight,
+                            int pixelWidth, int pixelHeight);
   bool prefetching() const { return prefetchPending_; }
   // The renderer to draw with; textures are made from here on.
   void attach(SDL_Renderer* renderer);
@@ -268,7 +275,8 @@ class SceneRenderer {
   _TTF_Font* regular_ = nullptr;
   _TTF_Font* bold_ = nullptr;
   std::unique_ptr<std::string> fontBytes_[2];  // the files of regular_ and bold_, which read from them
-  int maxTexture_ = 4096;
+  static constexpr int kMaxTexture = 4096;  // until the renderer says it takes less
+  int maxTexture_ = kMaxTexture;
   unsigned threads_ = 1;
   uint32_t format_ = RasterJob::kArgb8888;  // of the rasters, as the renderer likes it
 #ifndef __EMSCRIPTEN__
