@@ -105,6 +105,8 @@ Shell::~Shell() {
   if (ttf_) TTF_Quit();
 }
 
+std::string Shell::firstScene() const { return options_.run.scene.empty() ? kMenuScene : options_.run.scene; }
+
 bool Shell::fail(const std::string& line, int status) {
   err_ << "baucua: " << line << "\n";
   err_.flush();
@@ -114,7 +116,7 @@ bool Shell::fail(const std::string& line, int status) {
 
 bool Shell::checkOptions() {
   const Options& o = options_;
-  const std::string scene = o.run.scene.empty() ? kMenuScene : o.run.scene;
+  const std::string scene = firstScene();
   if (!isSceneName(scene))
     return fail("unknown scene \"" + excerpt(scene) + "\"; the scenes are " + quotedSceneNames());
   if (o.run.seconds || o.run.dump || o.run.dumpEvery)
@@ -212,7 +214,7 @@ bool Shell::loadTheAssets(const std::vector<std::string>& stems) {
 }
 
 bool Shell::prepare() {
-  const std::string scene = options_.run.scene.empty() ? kMenuScene : options_.run.scene;
+  const std::string scene = firstScene();
   if (prepared_ || !isSceneName(scene)) return true;  // open() says what is wrong
   SceneOptions like;
   like.exitButton = platform_.canQuit;
@@ -243,7 +245,7 @@ bool Shell::prepare() {
 }
 
 std::optional<engine::sdl::RasterJob> Shell::backdropAhead() {
-  const std::string scene = options_.run.scene.empty() ? kMenuScene : options_.run.scene;
+  const std::string scene = firstScene();
   const auto [width, height] = firstOutputPixels(engine::sdl::WindowDef());
   if (scene != kMenuScene || width <= 0 || width > height) return std::nullopt;
   Assets read = loadAssets(options_.assets.empty() ? defaultAssetDir() : options_.assets, !options_.assets.empty(),

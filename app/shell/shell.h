@@ -80,6 +80,7 @@ class Shell {
  private:
   bool fail(const std::string& line, int status = 2);
   bool checkOptions();
+  std::string firstScene() const;  // --scene, else the menu
   std::string stateDir();
   bool keepState(GameSetup& setup, bool timed);
   void chooseLanguage(GameSetup& setup, const std::string& keptDir);
